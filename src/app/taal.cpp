@@ -1,0 +1,87 @@
+#include "app/taal.h"
+
+#include "platform/instellingen.h"
+
+#include <QLocale>
+
+namespace {
+
+// A plain-http origin is only trusted on the two loopback forms, where the
+// stand-in website runs. After the host may come nothing, a path, or a port
+// followed by nothing or a path; anything else (a longer host name such as
+// "localhost.example.org", or user info before an "@") would put the session
+// on another machine without encryption.
+bool isLoopback(const QString& waarde) {
+    for (const QLatin1StringView begin :
+         {QLatin1StringView("http://127.0.0.1"), QLatin1StringView("http://localhost")}) {
+        if (!waarde.startsWith(begin)) continue;
+        const QStringView rest = QStringView(waarde).sliced(begin.size());
+        if (rest.isEmpty() || rest.front() == u'/') return true;
+        if (rest.front() != u':') return false;
+        qsizetype i = 1;
+        while (i < rest.size() && rest[i] >= u'0' && rest[i] <= u'9')
+            ++i;
+        return i > 1 && (i == rest.size() || rest[i] == u'/');
+    }
+    return false;
+}
+
+bool isToegestaneSite(const QString& waarde) {
+    return waarde.startsWith(QLatin1StringView("https://")) || isLoopback(waarde);
+}
+
+} // namespace
+
+QString Taal::code() {
+    // Fixed for the life of the process; a changed setting or system language
+    // counts from the next start.
+    static const QString gekozen =
+        kiesCode(Instellingen::tekst(Instellingen::taal), QLocale::system().uiLanguages());
+    return gekozen;
+}
+
+QString Taal::t(const QString& sleutel) {
+    return tekst(code(), sleutel);
+}
+
+QString Taal::site() {
+    return kiesSite(Instellingen::tekst(Instellingen::site), code());
+}
+
+QString Taal::kiesCode(const std::optional<QString>& taalInstelling, const QStringList& voorkeur) {
+    if (taalInstelling && codes().contains(*taalInstelling)) return *taalInstelling;
+    // Only the first preferred language counts: a teacher whose first choice is
+    // not in the table gets Dutch, not their second choice.
+    if (!voorkeur.isEmpty()) {
+        const QString eerste = voorkeur.first().left(2);
+        if (codes().contains(eerste)) return eerste;
+    }
+    return QStringLiteral("nl");
+}
+
+QString Taal::kiesSite(const std::optional<QString>& siteInstelling, const QString& code) {
+    if (siteInstelling && isToegestaneSite(*siteInstelling)) {
+        const QString& s = *siteInstelling;
+        return s.endsWith(u'/') ? s.chopped(1) : s;
+    }
+    return ingebouwdeSite(code);
+}
+
+QString Taal::ingebouwdeSite(const QString& code) {
+    if (code == u"en") return QString::fromUtf8(BRIMVEL_SITE_EN);
+    if (code == u"de") return QString::fromUtf8(BRIMVEL_SITE_DE);
+    if (code == u"fr") return QString::fromUtf8(BRIMVEL_SITE_FR);
+    if (code == u"es") return QString::fromUtf8(BRIMVEL_SITE_ES);
+    return QString::fromUtf8(BRIMVEL_SITE_NL);
+}
+
+QString Taal::tekst(const QString& code, const QString& sleutel) {
+    const Tabel& tabel = woorden();
+    for (const QString& c : {code, QStringLiteral("nl")}) {
+        const auto taal = tabel.constFind(c);
+        if (taal == tabel.constEnd()) continue;
+        const auto gevonden = taal->constFind(sleutel);
+        if (gevonden != taal->constEnd()) return *gevonden;
+    }
+    return sleutel;
+}

@@ -1,0 +1,380 @@
+#include "app/taal.h"
+
+#include <iterator>
+
+namespace {
+
+// One row per key: the texts in Dutch, English, German, French and Spanish, in
+// that order. Dutch is the home language and the fallback of the others.
+struct Regel {
+    const char* sleutel;
+    const char* teksten[5];
+};
+
+// clang-format off
+constexpr Regel regels[] = {
+    {"naam", {
+        "Brimvel",
+        "Brimvel",
+        "Brimvel",
+        "Brimvel",
+        "Brimvel"}},
+    {"aanwijzen", {
+        "Aanwijzen",
+        "Point",
+        "Zeigen",
+        "Pointer",
+        "Señalar"}},
+    {"pen", {
+        "Pen",
+        "Pen",
+        "Stift",
+        "Stylo",
+        "Lápiz"}},
+    {"markeer", {
+        "Markeer",
+        "Highlight",
+        "Markieren",
+        "Surligner",
+        "Resaltar"}},
+    {"gum", {
+        "Gum",
+        "Eraser",
+        "Radierer",
+        "Gomme",
+        "Borrador"}},
+    {"kleur", {
+        "Kleur",
+        "Colour",
+        "Farbe",
+        "Couleur",
+        "Color"}},
+    {"terug", {
+        "Terug",
+        "Undo",
+        "Rückgängig",
+        "Annuler",
+        "Deshacer"}},
+    {"opnieuw", {
+        "Opnieuw",
+        "Redo",
+        "Wiederholen",
+        "Rétablir",
+        "Rehacer"}},
+    {"wis", {
+        "Alles weg",
+        "Clear all",
+        "Alles weg",
+        "Tout effacer",
+        "Borrar todo"}},
+    {"gereedschap", {
+        "Gereedschap",
+        "Tools",
+        "Werkzeuge",
+        "Outils",
+        "Herramientas"}},
+    {"knip", {
+        "Knip",
+        "Clip",
+        "Ausschneiden",
+        "Découper",
+        "Recortar"}},
+    {"knipVrij", {
+        "Vrij knippen",
+        "Freehand",
+        "Freihand",
+        "Main levée",
+        "A mano alzada"}},
+    {"digibord", {
+        "Digibord",
+        "Board",
+        "Tafel",
+        "Tableau",
+        "Pizarra"}},
+    {"verberg", {
+        "Verberg",
+        "Hide",
+        "Ausblenden",
+        "Masquer",
+        "Ocultar"}},
+    {"toon", {
+        "Balk tonen",
+        "Show toolbar",
+        "Leiste einblenden",
+        "Afficher la barre",
+        "Mostrar la barra"}},
+    {"inloggen", {
+        "Inloggen",
+        "Log in",
+        "Anmelden",
+        "Se connecter",
+        "Iniciar sesión"}},
+    {"afsluiten", {
+        "Stop Brimvel",
+        "Quit Brimvel",
+        "Brimvel beenden",
+        "Quitter Brimvel",
+        "Salir de Brimvel"}},
+    {"updateKnop", {
+        "Bijwerken naar %@ en herstarten",
+        "Update to %@ and restart",
+        "Auf %@ aktualisieren und neu starten",
+        "Mettre à jour vers %@ et redémarrer",
+        "Actualizar a %@ y reiniciar"}},
+    {"updateZoek", {
+        "Zoek naar updates",
+        "Check for updates",
+        "Nach Updates suchen",
+        "Rechercher des mises à jour",
+        "Buscar actualizaciones"}},
+    {"updateKlaar", {
+        "Versie %@ staat klaar. Hij gaat erin bij afsluiten, of nu via het menu.",
+        "Version %@ is ready. It installs when you quit, or now from the menu.",
+        "Version %@ ist bereit. Sie wird beim Beenden installiert oder jetzt über das Menü.",
+        "La version %@ est prête. Elle s’installe à la fermeture, ou maintenant via le menu.",
+        "La versión %@ está lista. Se instala al salir, o ahora desde el menú."}},
+    {"updateGeen", {
+        "Je hebt de nieuwste versie.",
+        "You have the latest version.",
+        "Du hast die neueste Version.",
+        "Tu as la dernière version.",
+        "Tienes la última versión."}},
+    {"updateMislukt", {
+        "Bijwerken lukte niet. Probeer het later nog eens.",
+        "Updating failed. Please try again later.",
+        "Das Aktualisieren hat nicht geklappt. Versuch es später noch einmal.",
+        "La mise à jour n'a pas marché. Réessaie plus tard.",
+        "No se pudo actualizar. Vuelve a intentarlo más tarde."}},
+    {"omcirkeld", {
+        "Wat doe je ermee?",
+        "What do you want to do with it?",
+        "Was möchtest du damit machen?",
+        "Qu'en fais-tu ?",
+        "¿Qué quieres hacer con esto?"}},
+    {"aanwijzing", {
+        "Aanwijzing voor de klas",
+        "Instruction for the class",
+        "Hinweis für die Klasse",
+        "Consigne pour la classe",
+        "Indicación para la clase"}},
+    {"aanwijzingVoorbeeld", {
+        "Bijvoorbeeld: wat zie je hier?",
+        "For example: what do you see here?",
+        "Zum Beispiel: Was siehst du hier?",
+        "Par exemple : que vois-tu ici ?",
+        "Por ejemplo: ¿qué ves aquí?"}},
+    {"klas", {
+        "Klas",
+        "Class",
+        "Klasse",
+        "Classe",
+        "Clase"}},
+    {"alsWisbordje", {
+        "Stuur als opgave · wisbordje",
+        "Send as a task · whiteboard",
+        "Als Aufgabe senden · Whiteboard",
+        "Envoyer comme exercice · ardoise",
+        "Enviar como tarea · pizarra blanca"}},
+    {"alsWisbordjeUitleg", {
+        "Elk scherm krijgt dit stuk; zij schrijven erop",
+        "Every screen gets this clip; they write on it",
+        "Jeder Bildschirm bekommt diesen Ausschnitt; sie schreiben darauf",
+        "Chaque écran reçoit cette capture ; ils écrivent dessus",
+        "Cada pantalla recibe este recorte; escriben encima"}},
+    {"laatZien", {
+        "Laat zien op hun scherm",
+        "Show on their screens",
+        "Auf ihren Bildschirmen zeigen",
+        "Montrer sur leurs écrans",
+        "Mostrar en sus pantallas"}},
+    {"laatZienUitleg", {
+        "Alleen kijken, zolang jij deelt",
+        "Just to look at, while you share",
+        "Nur zum Anschauen, solange du teilst",
+        "Juste pour regarder, tant que tu partages",
+        "Solo para mirar, mientras compartes"}},
+    {"alsVraag", {
+        "Stuur als vraag",
+        "Send as a question",
+        "Als Frage senden",
+        "Envoyer comme question",
+        "Enviar como pregunta"}},
+    {"alsVraagUitleg", {
+        "Zij typen hun antwoord; jij ziet wie wat antwoordde",
+        "They type their answer; you see who answered what",
+        "Sie tippen ihre Antwort; du siehst, wer was geantwortet hat",
+        "Ils tapent leur réponse ; tu vois qui a répondu quoi",
+        "Escriben su respuesta; tú ves quién respondió qué"}},
+    {"vraagTypen", {
+        "Antwoord typen",
+        "Type an answer",
+        "Antwort eintippen",
+        "Taper une réponse",
+        "Escribir una respuesta"}},
+    {"vraagGetal", {
+        "Een getal",
+        "A number",
+        "Eine Zahl",
+        "Un nombre",
+        "Un número"}},
+    {"antwoordOptioneel", {
+        "Het goede antwoord (niet verplicht, dan kijkt het bord na)",
+        "The right answer (optional; then the board checks it)",
+        "Die richtige Antwort (optional; dann prüft die Tafel die Antworten)",
+        "La bonne réponse (facultatif ; le tableau corrige alors les réponses)",
+        "La respuesta correcta (opcional; así la pizarra corrige las respuestas)"}},
+    {"stuurVraag", {
+        "Stuur de vraag",
+        "Send the question",
+        "Frage senden",
+        "Envoyer la question",
+        "Enviar la pregunta"}},
+    {"kopieer", {
+        "Kopieer naar het klembord",
+        "Copy to clipboard",
+        "In die Zwischenablage kopieren",
+        "Copier dans le presse-papiers",
+        "Copiar al portapapeles"}},
+    {"annuleer", {
+        "Annuleren",
+        "Cancel",
+        "Abbrechen",
+        "Annuler",
+        "Cancelar"}},
+    {"sturen", {
+        "Bezig met sturen…",
+        "Sending…",
+        "Wird gesendet…",
+        "Envoi en cours…",
+        "Enviando…"}},
+    {"nietGelukt", {
+        "Dat lukte niet. Probeer het nog eens.",
+        "That did not work. Please try again.",
+        "Das hat nicht geklappt. Versuch es noch einmal.",
+        "Ça n'a pas marché. Réessaie.",
+        "No ha funcionado. Vuelve a intentarlo."}},
+    {"staatOpScherm", {
+        "Staat op hun scherm",
+        "It is on their screens",
+        "Ist auf ihren Bildschirmen",
+        "C'est sur leurs écrans",
+        "Está en sus pantallas"}},
+    {"staatAlsWisbordje", {
+        "Staat als wisbordje klaar",
+        "Ready as a whiteboard task",
+        "Als Whiteboard-Aufgabe bereit",
+        "Prêt comme exercice sur ardoise",
+        "Lista como tarea de pizarra blanca"}},
+    {"staatAlsVraag", {
+        "Staat als vraag klaar",
+        "The question is ready",
+        "Die Frage ist bereit",
+        "La question est prête",
+        "La pregunta está lista"}},
+    {"gekopieerd", {
+        "Gekopieerd",
+        "Copied",
+        "Kopiert",
+        "Copié",
+        "Copiado"}},
+    {"nietIngelogd", {
+        "Log eerst in als leerkracht, dan gaat het naar je klas.",
+        "Log in as a teacher first, then it goes to your class.",
+        "Melde dich zuerst als Lehrkraft an, dann geht es an deine Klasse.",
+        "Connecte-toi d'abord comme enseignant, puis ça part vers ta classe.",
+        "Inicia sesión primero como docente y así llegará a tu clase."}},
+    {"geenKlas", {
+        "Je hebt nog geen klas. Maak er een op de site.",
+        "You do not have a class yet. Create one on the site.",
+        "Du hast noch keine Klasse. Leg eine auf der Website an.",
+        "Tu n'as pas encore de classe. Crée-en une sur le site.",
+        "Todavía no tienes ninguna clase. Crea una en el sitio web."}},
+    {"laden", {
+        "Even kijken welke klassen je hebt…",
+        "Checking your classes…",
+        "Mal sehen, welche Klassen du hast…",
+        "Voyons quelles classes tu as…",
+        "Veamos qué clases tienes…"}},
+    {"loginKop", {
+        "Inloggen met je telefoon",
+        "Log in with your phone",
+        "Mit deinem Handy anmelden",
+        "Se connecter avec ton téléphone",
+        "Iniciar sesión con tu móvil"}},
+    {"loginUitleg", {
+        "Scan de code met je telefoon en zeg ja. Dan ben je hier ingelogd.",
+        "Scan the code with your phone and say yes. Then you are logged in here.",
+        "Scanne den Code mit deinem Handy und sag Ja. Dann bist du hier angemeldet.",
+        "Scanne le code avec ton téléphone et dis oui. Tu es alors connecté ici.",
+        "Escanea el código con tu móvil y di que sí. Así iniciarás sesión aquí."}},
+    {"loginHier", {
+        "Liever op deze Mac inloggen",
+        "Log in on this Mac instead",
+        "Lieber auf diesem Mac anmelden",
+        "Plutôt se connecter sur ce Mac",
+        "Mejor iniciar sesión en este Mac"}},
+    {"ingelogd", {
+        "Je bent ingelogd",
+        "You are logged in",
+        "Du bist angemeldet",
+        "Tu es connecté",
+        "Has iniciado sesión"}},
+    {"knipUitleg", {
+        "Trek een kader om wat je wilt knippen. Esc om te stoppen.",
+        "Drag a box around what you want to clip. Esc to stop.",
+        "Zieh einen Rahmen um das, was du ausschneiden willst. Esc zum Beenden.",
+        "Trace un cadre autour de ce que tu veux découper. Échap pour arrêter.",
+        "Arrastra un recuadro alrededor de lo que quieres recortar. Esc para salir."}},
+    {"lassoUitleg", {
+        "Trek een lijn om wat je wilt knippen. Esc om te stoppen.",
+        "Draw a line around what you want to clip. Esc to stop.",
+        "Zieh eine Linie um das, was du ausschneiden willst. Esc zum Beenden.",
+        "Trace une ligne autour de ce que tu veux découper. Échap pour arrêter.",
+        "Dibuja una línea alrededor de lo que quieres recortar. Esc para salir."}},
+    {"sneltoets", {
+        "⌃⌥B zet de balk weg en terug",
+        "⌃⌥B hides and shows the toolbar",
+        "⌃⌥B blendet die Leiste aus und ein",
+        "⌃⌥B masque et affiche la barre",
+        "⌃⌥B oculta y muestra la barra"}},
+    {"schermopname", {
+        "Voor knippen heeft de Mac toestemming nodig: Systeeminstellingen › Privacy en beveiliging › Schermopname › Brimvel aan. Daarna de app opnieuw starten.",
+        "To clip, the Mac needs permission: System Settings › Privacy & Security › Screen Recording › Brimvel on. Then restart the app.",
+        "Zum Ausschneiden braucht der Mac eine Erlaubnis: Systemeinstellungen › Datenschutz & Sicherheit › Bildschirmaufnahme › Brimvel ein. Danach die App neu starten.",
+        "Pour découper, le Mac a besoin d'une autorisation : Réglages Système › Confidentialité et sécurité › Enregistrement de l'écran › Brimvel activé. Ensuite, redémarre l'app.",
+        "Para recortar, el Mac necesita permiso: Ajustes del Sistema › Privacidad y seguridad › Grabación de pantalla › Brimvel activado. Después, reinicia la app."}},
+    {"openInstellingen", {
+        "Open Systeeminstellingen",
+        "Open System Settings",
+        "Systemeinstellungen öffnen",
+        "Ouvrir les Réglages Système",
+        "Abrir Ajustes del Sistema"}},
+    {"metMac", {
+        "Openen bij inloggen",
+        "Open at login",
+        "Beim Anmelden öffnen",
+        "Ouvrir à l'ouverture de session",
+        "Abrir al iniciar sesión"}},
+};
+// clang-format on
+
+} // namespace
+
+const QStringList& Taal::codes() {
+    static const QStringList lijst{"nl", "en", "de", "fr", "es"};
+    return lijst;
+}
+
+const Taal::Tabel& Taal::woorden() {
+    static const Tabel tabel = [] {
+        Tabel t;
+        const QStringList& c = codes();
+        for (qsizetype i = 0; i < c.size() && i < qsizetype(std::size(regels[0].teksten)); ++i) {
+            QHash<QString, QString>& taal = t[c[i]];
+            for (const Regel& r : regels)
+                taal.insert(QString::fromUtf8(r.sleutel), QString::fromUtf8(r.teksten[i]));
+        }
+        return t;
+    }();
+    return tabel;
+}

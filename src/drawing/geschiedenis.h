@@ -1,0 +1,28 @@
+#pragma once
+
+#include "drawing/stap.h"
+
+#include <QList>
+
+// The undo history of all screens together: steps that can be taken back
+// (`terug`, newest last) and steps that were taken back and can be redone
+// (`opnieuw`, most recently undone last).
+class Geschiedenis {
+public:
+    const QList<Stap>& terug() const { return terug_; }
+    const QList<Stap>& opnieuw() const { return opnieuw_; }
+
+    // A new change: it can be undone, and nothing undone can be redone any more.
+    void onthoud(const Stap& stap);
+    // False when there was nothing to undo or redo.
+    bool maakOngedaan();
+    bool doeOpnieuw();
+    void leeg();
+
+    // Applies a step to its surface, or takes it back.
+    static void pasToe(const Stap& stap, bool omgekeerd);
+
+private:
+    QList<Stap> terug_;
+    QList<Stap> opnieuw_;
+};

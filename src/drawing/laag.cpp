@@ -1,0 +1,26 @@
+#include "drawing/laag.h"
+
+#include "platform/venster.h"
+
+#include <QScreen>
+#include <QWindow>
+
+Laag::Laag(const Scherm& scherm, Baas& baas, qreal hoofdHoogte) : scherm_(scherm) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    Venster::maakZwevend(this, false);
+    if (scherm.qt && windowHandle()) windowHandle()->setScreen(scherm.qt);
+    setGeometry(scherm.qtFrame(hoofdHoogte).toRect());
+
+    vlak_ = new Tekenvlak(baas, scherm.frame.size(), scherm.schaal, this);
+    vlak_->zetScherm(scherm);
+    vlak_->setGeometry(rect());
+    pasAan(baas.gekozen());
+}
+
+void Laag::pasAan(Stuk gekozen) {
+    Venster::zetDoorklikbaar(this, gekozen == Stuk::wijs);
+    Venster::zetFocus(this, isKeuze(gekozen));
+    vlak_->gereedschapVeranderd();
+}

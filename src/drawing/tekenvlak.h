@@ -1,0 +1,74 @@
+#pragma once
+
+#include "drawing/baas.h"
+#include "drawing/inktbeeld.h"
+#include "drawing/streep.h"
+
+#include <QWidget>
+#include <optional>
+
+// The drawing surface of one screen. It turns mouse and tablet input into
+// strokes, erases, records selection outlines, and paints its ink from a
+// cache so that a pen movement repaints only the few pixels it changed.
+// Coordinates are points with the origin at the bottom-left of the screen and
+// y upwards, like every stroke it holds.
+class Tekenvlak : public QWidget {
+    Q_OBJECT
+public:
+    Tekenvlak(Baas& baas, QSizeF grootte, qreal schaal, QWidget* ouder = nullptr);
+
+    // The screen this surface covers; global points are this screen's corner plus surface points.
+    void zetScherm(const Scherm& scherm) { scherm_ = scherm; }
+    const Scherm& scherm() const { return scherm_; }
+
+    const Strepen& strepen() const { return strepen_; }
+    // Appends strokes on top of the others.
+    void voegToe(const Strepen& strepen);
+    // Removes these strokes (by identity); the others keep their order.
+    void haalWeg(const Strepen& strepen);
+    // Takes every stroke off the surface and hands them over.
+    Strepen neemAlles();
+    // Replaces the whole list (a new surface taking over an old one's ink).
+    void zetStrepen(const Strepen& strepen);
+
+    // The tool changed: background, label and cursor follow; the ink stays cached.
+    void gereedschapVeranderd();
+
+    // Paints `gebied` (widget coordinates) the way the screen shows it.
+    void schilder(QPainter& p, const QRect& gebied) const;
+    // The same without the cache: every stroke drawn again, for comparison.
+    void schilderVolledig(QPainter& p) const;
+    const Inktbeeld& inktbeeld() const { return inkt_; }
+
+    // The input steps, in surface points; each returns the widget rectangle
+    // that must be repainted. Mouse and tablet handlers call these.
+    QRect druk(QPointF punt, qreal drukFactor, bool gumKant);
+    QRect sleep(QPointF punt, qreal drukFactor);
+    QRect laatLos();
+
+    QPointF naarVlak(QPointF widgetPunt) const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void tabletEvent(QTabletEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    // Erases at a point; the widget rectangle to repaint, empty when nothing was hit.
+    QRect gum(QPointF punt);
+    QRect naarWidget(const QRectF& vlakGebied) const;
+    void schilderAchtergrond(QPainter& p, const QRect& gebied) const;
+    void schilderKeuze(QPainter& p) const;
+    void schilderUitleg(QPainter& p) const;
+
+    Baas& baas_;
+    Scherm scherm_;
+    Inktbeeld inkt_;
+    Strepen strepen_;
+    StreepPtr bezig_;
+    bool gummen_ = false;
+    QList<QPointF> keuze_;
+};

@@ -1,0 +1,74 @@
+#include "hulp.h"
+
+#include <gtest/gtest.h>
+
+using namespace proefsite::test;
+
+TEST(ProefRoutes, VasteAntwoorden) {
+    DraaiendeSite s;
+    struct Geval {
+        const char *methode, *pad;
+        int status;
+        std::string body, type;
+    };
+    const Geval gevallen[] = {
+        {"GET", "/robots.txt", 200, "User-agent: *\nDisallow:\n", "text/plain"},
+        {"GET", "/proef/leeg", 204, "", ""},
+        {"POST", "/proef/leeg", 204, "", ""},
+        {"GET", "/proef/lijst", 200, "[1,2,3]", "application/json"},
+        {"POST", "/proef/lijst", 200, "[1,2,3]", "application/json"},
+        {"GET", "/proef/fout401", 401, R"({"fout":"niet ingelogd"})", "application/json"},
+        {"POST", "/proef/fout401", 401, R"({"fout":"niet ingelogd"})", "application/json"},
+        {"GET", "/proef/fout500", 500, "stuk", "text/plain"},
+        {"POST", "/proef/fout500", 500, "stuk", "text/plain"},
+    };
+    for (const Geval& g : gevallen) {
+        httplib::Request req;
+        req.method = g.methode;
+        req.path = g.pad;
+        req.headers = balk();
+        auto res = s.client().send(req);
+        ASSERT_TRUE(res) << g.methode << " " << g.pad;
+        EXPECT_EQ(res->status, g.status) << g.methode << " " << g.pad;
+        EXPECT_EQ(res->body, g.body) << g.methode << " " << g.pad;
+        EXPECT_EQ(res->get_header_value("Content-Type"), g.type) << g.methode << " " << g.pad;
+    }
+}
+
+TEST(ProefRoutes, EchoGeeftMethodeKoppenSessieEnBody) {
+    DraaiendeSite s;
+    auto zonder = s.client().Get("/proef/echo");
+    ASSERT_TRUE(zonder);
+    EXPECT_EQ(zonder->body,
+              R"({"body":null,"content-type":null,"methode":"GET","sessie":false,"x-zarpim-balk":null})");
+
+    const std::string cookie = tvCode(s).first;
+    auto met = s.client().Post("/proef/echo", balk(cookie), R"({"a":"é"})", "application/json");
+    ASSERT_TRUE(met);
+    const QJsonObject o = jsonObject(met);
+    EXPECT_EQ(o.value("methode"), "POST");
+    EXPECT_EQ(o.value("x-zarpim-balk"), "1");
+    EXPECT_EQ(o.value("content-type"), "application/json");
+    EXPECT_EQ(o.value("sessie"), true);
+    EXPECT_EQ(o.value("body"), R"({"a":"é"})");
+
+    auto onbekend = s.client().Delete("/proef/echo", httplib::Headers{{"Cookie", "proefsessie=verzonnen"}});
+    ASSERT_TRUE(onbekend);
+    EXPECT_EQ(jsonObject(onbekend).value("methode"), "DELETE");
+    EXPECT_EQ(jsonObject(onbekend).value("sessie"), false);
+}
+
+TEST(ProefRoutes, TellersPerPad) {
+    DraaiendeSite s;
+    auto client = s.client();
+    client.Get("/robots.txt");
+    client.Get("/robots.txt");
+    client.Get("/digibord/los?kies=1");
+    client.Get("/bestaat/niet");
+    client.Post("/api/leerkracht/extensie", "{}", "application/json");
+
+    auto res = client.Get("/proef/tellers");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->body, R"({"/api/leerkracht/extensie":1,"/bestaat/niet":1,"/digibord/los":1,)"
+                         R"("/proef/tellers":1,"/robots.txt":2})");
+}

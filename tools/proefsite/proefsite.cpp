@@ -1,0 +1,466 @@
+#include "proefsite.h"
+
+#include <httplib.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace proefsite {
+
+// httplib's own stop() does nothing until listening has begun, so a stop between bind() and
+// luister() would be lost; closing the listening socket ourselves covers both moments.
+class ProefServer : public httplib::Server {
+public:
+    void sluit() {
+        const auto sock = svr_sock_.exchange(INVALID_SOCKET);
+        if (sock != INVALID_SOCKET) {
+            ::shutdown(sock, SHUT_RDWR);
+            ::close(sock);
+        }
+    }
+};
+
+namespace {
+
+// Larger than any valid send (a picture is at most 150000 characters); a bigger body gets 413
+// before it is read into memory.
+constexpr std::size_t maxBody = 1 << 20;
+
+const char* const htmlType = "text/html; charset=utf-8";
+const char* const jsonType = "application/json";
+
+std::string html(std::string_view tekst) {
+    std::string uit;
+    uit.reserve(tekst.size());
+    for (char c : tekst) {
+        switch (c) {
+        case '&':
+            uit += "&amp;";
+            break;
+        case '<':
+            uit += "&lt;";
+            break;
+        case '>':
+            uit += "&gt;";
+            break;
+        case '"':
+            uit += "&quot;";
+            break;
+        case '\'':
+            uit += "&#39;";
+            break;
+        default:
+            uit += c;
+        }
+    }
+    return uit;
+}
+
+// `titel` is plain text; `inhoud` is HTML that the caller escaped.
+void stuurPagina(httplib::Response& res, int status, const std::string& titel, const std::string& inhoud) {
+    res.status = status;
+    res.set_content("<!DOCTYPE html>\n<html lang=\"nl\"><head><meta charset=\"utf-8\"><title>" + html(titel) +
+                        "</title></head>\n<body>\n<h1>" + html(titel) + "</h1>\n" + inhoud +
+                        "</body></html>\n",
+                    htmlType);
+}
+
+void stuurJson(httplib::Response& res, int status, const QJsonValue& waarde) {
+    const QJsonDocument doc =
+        waarde.isArray() ? QJsonDocument(waarde.toArray()) : QJsonDocument(waarde.toObject());
+    res.status = status;
+    res.set_content(doc.toJson(QJsonDocument::Compact).toStdString(), jsonType);
+}
+
+void stuurFout(httplib::Response& res, int status, const std::string& fout) {
+    stuurJson(res, status, QJsonObject{{"fout", QString::fromStdString(fout)}});
+}
+
+void zetSessieCookie(httplib::Response& res, const std::string& id) {
+    res.set_header("Set-Cookie", std::string(sessieCookie) + "=" + id + "; Path=/; HttpOnly; SameSite=Lax");
+}
+
+// Where a login may continue: only a path on this site. "//host" and "/\host" are read by
+// browsers as another host, and control characters could split the Location header.
+std::string veiligVerder(const std::string& verder) {
+    const bool pad = verder.size() >= 1 && verder[0] == '/' &&
+                     (verder.size() == 1 || (verder[1] != '/' && verder[1] != '\\'));
+    const bool netjes = std::all_of(verder.begin(), verder.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u > 0x20 && u < 0x7F && c != '\\';
+    });
+    return pad && netjes ? verder : "/digibord";
+}
+
+std::string loginFormulierHtml(const std::string& verder, const std::string& naam, const std::string& fout) {
+    std::string uit;
+    if (!fout.empty()) uit += "<p id=\"fout\" style=\"color:#b00\">" + html(fout) + "</p>\n";
+    uit += "<form method=\"post\" action=\"/leerkracht\">\n"
+           "<input type=\"hidden\" name=\"verder\" value=\"" +
+           html(verder) +
+           "\">\n"
+           "<p><label>Naam <input id=\"naam\" name=\"naam\" autocomplete=\"username\" value=\"" +
+           html(naam) +
+           "\"></label></p>\n"
+           "<p><label>Wachtwoord <input id=\"wachtwoord\" name=\"wachtwoord\" type=\"password\" "
+           "autocomplete=\"current-password\"></label></p>\n"
+           "<p><button id=\"inloggen\" type=\"submit\">Inloggen</button></p>\n</form>\n";
+    return uit;
+}
+
+// Reads a field from a JSON object body, or else from the form or query string.
+std::string veld(const httplib::Request& req, const char* naam) {
+    if (req.get_header_value("Content-Type").starts_with(jsonType)) {
+        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
+        return o.value(QLatin1String(naam)).toString().toStdString();
+    }
+    return req.get_param_value(naam);
+}
+
+bool heeftBalkKop(const httplib::Request& req) {
+    return req.get_header_value("x-zarpim-balk") == "1";
+}
+
+} // namespace
+
+Proefsite::Proefsite(Instellingen inst)
+    : instellingen(std::move(inst)), server(std::make_unique<ProefServer>()) {
+    server->set_payload_max_length(maxBody);
+    server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::lock_guard lock(slot);
+            ++tellers[req.path];
+        }
+        // httplib applies the body limit to a Content-Length only, not to a chunked body, so such
+        // a body is refused before it is read. Browsers send a length with every fetch body.
+        if (req.has_header("Transfer-Encoding")) {
+            res.status = 411;
+            res.set_header("Connection", "close");
+            res.set_content("Een body heeft een Content-Length nodig.\n", "text/plain; charset=utf-8");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    // Error replies that the handlers left empty (unknown path, bad request, too large) still
+    // say something readable.
+    server->set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            res.set_content("Fout " + std::to_string(res.status) + "\n", "text/plain; charset=utf-8");
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    paginaRoutes();
+    loginRoutes();
+    apiRoutes();
+    proefRoutes();
+    // The update manifest and its archives get their own group of routes here.
+}
+
+Proefsite::~Proefsite() {
+    stop();
+}
+
+int Proefsite::bind(int poort) {
+    if (poort == 0) return server->bind_to_any_port("127.0.0.1");
+    return server->bind_to_port("127.0.0.1", poort) ? poort : -1;
+}
+
+bool Proefsite::luister() {
+    return server->listen_after_bind();
+}
+
+void Proefsite::stop() {
+    server->sluit();
+}
+
+std::string Proefsite::sessie(const httplib::Request& req) const {
+    const std::string id = sessieUitCookie(req.get_header_value("Cookie"));
+    return !id.empty() && sessies.bestaat(id) ? id : std::string();
+}
+
+const Leerkracht* Proefsite::leerkracht(const httplib::Request& req) const {
+    const auto login = sessies.leerkracht(sessie(req));
+    return login ? instellingen.leerkracht(*login) : nullptr;
+}
+
+std::string Proefsite::wieTekst(const httplib::Request& req) const {
+    const Leerkracht* l = leerkracht(req);
+    if (!l)
+        return "<p id=\"status\">Niet ingelogd. <a "
+               "href=\"/leerkracht?verder=%2Fdigibord\">Inloggen</a></p>\n";
+    return "<p id=\"status\">Ingelogd als " + html(l->naam) + " (" + html(l->login) + ")</p>\n";
+}
+
+// ---- Pages a browser shows ----
+
+void Proefsite::paginaRoutes() {
+    server->Get("/", [this](const httplib::Request& req, httplib::Response& res) {
+        std::string klassen;
+        for (const Leerkracht& l : instellingen.leerkrachten)
+            for (const Klas& k : l.klassen)
+                klassen += "<li><a href=\"/klas/" + html(k.id) + "\">" + html(k.naam) + "</a> (" +
+                           html(l.naam) + ")</li>\n";
+        stuurPagina(res, 200, "Proefsite",
+                    wieTekst(req) +
+                        "<ul>\n<li><a href=\"/tv\">Inloggen met je telefoon</a></li>\n"
+                        "<li><a href=\"/leerkracht?verder=%2Fdigibord\">Inloggen met wachtwoord</a></li>\n"
+                        "<li><a href=\"/digibord\">Digibord</a></li>\n"
+                        "<li><a href=\"/digibord/los?kies=1\">Bordgereedschap</a></li>\n</ul>\n"
+                        "<h2>Klassen</h2>\n<ul>\n" +
+                        klassen + "</ul>\n");
+    });
+
+    server->Get("/robots.txt", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("User-agent: *\nDisallow:\n", "text/plain");
+    });
+
+    const std::pair<const char*, const char*> bordPaginas[] = {
+        {"/digibord", "Digibord"},
+        {"/digibord/los", "Bordgereedschap"},
+        {"/leerkracht/presentatie", "Presentatie"},
+        {"/samen/bord", "Samen op het bord"},
+    };
+    for (const auto& [pad, titel] : bordPaginas)
+        server->Get(pad,
+                    [this, titel = std::string(titel)](const httplib::Request& req, httplib::Response& res) {
+                        stuurPagina(res, 200, titel, wieTekst(req));
+                    });
+
+    server->Get(R"(/klas/([A-Za-z0-9_-]+))",
+                [this](const httplib::Request& req, httplib::Response& res) { klasPagina(req, res); });
+}
+
+void Proefsite::klasPagina(const httplib::Request& req, httplib::Response& res) {
+    const Klas* klas = instellingen.klas(req.matches[1]);
+    if (!klas) return stuurPagina(res, 404, "Onbekende klas", "<p>Deze klas bestaat niet.</p>\n");
+    std::string lijst;
+    {
+        std::lock_guard lock(slot);
+        for (const Inzending& in : inzendingen[klas->id]) {
+            std::string soort = in.soort();
+            if (in.vraag) soort += " (" + in.vraag->soort + ", antwoord: \"" + in.vraag->antwoord + "\")";
+            lijst += "<li class=\"inzending\"><p>" + html(in.tijd) + " &ndash; <span class=\"soort\">" +
+                     html(soort) + "</span></p>\n<p class=\"aanwijzing\">" + html(in.aanwijzing) +
+                     "</p>\n<img alt=\"\" src=\"" + html(in.beeld) + "\" style=\"max-width:40em\"></li>\n";
+        }
+    }
+    stuurPagina(res, 200, klas->naam,
+                lijst.empty() ? "<p>Nog niets ontvangen.</p>\n"
+                              : "<ol id=\"inzendingen\">\n" + lijst + "</ol>\n");
+}
+
+// ---- Logging in: with a phone code, or with name and password ----
+
+void Proefsite::loginRoutes() {
+    server->Get("/tv", [this](const httplib::Request& req, httplib::Response& res) { tv(req, res); });
+    server->Get("/tv/telefoon",
+                [this](const httplib::Request& req, httplib::Response& res) { telefoon(req, res); });
+    server->Post("/tv/goedkeuren",
+                 [this](const httplib::Request& req, httplib::Response& res) { keurGoed(req, res); });
+    server->Get("/leerkracht",
+                [this](const httplib::Request& req, httplib::Response& res) { loginFormulier(req, res); });
+    server->Post("/leerkracht",
+                 [this](const httplib::Request& req, httplib::Response& res) { logIn(req, res); });
+}
+
+void Proefsite::tv(const httplib::Request& req, httplib::Response& res) {
+    std::string id = sessie(req);
+    if (id.empty()) {
+        id = sessies.nieuw();
+        zetSessieCookie(res, id);
+    }
+    const std::string code = sessies.nieuweCode(id);
+    const std::string telefoonPad = "/tv/telefoon?code=" + code;
+    stuurPagina(res, 200, "Inloggen met je telefoon",
+                "<p>Scan de code met je telefoon en keur goed. Dan ben je hier ingelogd.</p>\n"
+                "<p id=\"code\" style=\"font-size:5em;font-family:monospace;letter-spacing:0.2em\">" +
+                    html(code) + "</p>\n<p>Op je telefoon: <a href=\"" + html(telefoonPad) +
+                    "\" target=\"_blank\">" + html(telefoonPad) + "</a></p>\n" + wieTekst(req));
+}
+
+void Proefsite::telefoon(const httplib::Request& req, httplib::Response& res) {
+    const std::string code = QString::fromStdString(req.get_param_value("code")).toUpper().toStdString();
+    if (!sessies.codeBestaat(code))
+        return stuurPagina(
+            res, 404, "Onbekende code",
+            "<p>Deze code bestaat niet (meer). Laad de inlogpagina op het bord opnieuw.</p>\n");
+    std::string keuzes;
+    for (const Leerkracht& l : instellingen.leerkrachten)
+        keuzes += "<option value=\"" + html(l.login) + "\">" + html(l.naam) + "</option>\n";
+    stuurPagina(res, 200, "Inloggen op het bord",
+                "<form method=\"post\" action=\"/tv/goedkeuren\">\n<p>Code <strong>" + html(code) +
+                    "</strong></p>\n<input type=\"hidden\" name=\"code\" value=\"" + html(code) +
+                    "\">\n<p><label>Leerkracht <select name=\"leerkracht\">\n" + keuzes +
+                    "</select></label></p>\n<p><button id=\"goedkeuren\" type=\"submit\">Ja, log het bord "
+                    "in</button></p>\n</form>\n");
+}
+
+// A stand-in for the phone app: whoever knows a code may log its board in. That is acceptable
+// only because the site serves loopback alone and a code works once.
+void Proefsite::keurGoed(const httplib::Request& req, httplib::Response& res) {
+    const bool json = req.get_header_value("Content-Type").starts_with(jsonType);
+    const std::string code = QString::fromStdString(veld(req, "code")).toUpper().toStdString();
+    std::string login = veld(req, "leerkracht");
+    if (login.empty()) login = instellingen.leerkrachten.front().login;
+    const Leerkracht* l = instellingen.leerkracht(login);
+
+    std::string fout;
+    int status = 200;
+    if (!l) {
+        status = 400;
+        fout = "onbekende leerkracht";
+    } else if (!sessies.keurGoed(code, login)) {
+        status = 404;
+        fout = "onbekende code";
+    }
+    if (json && status != 200) return stuurFout(res, status, fout);
+    if (json)
+        return stuurJson(res, 200, QJsonObject{{"ok", true}, {"leerkracht", QString::fromStdString(login)}});
+    if (status != 200)
+        return stuurPagina(res, status, "Niet gelukt", "<p id=\"fout\">" + html(fout) + "</p>\n");
+    stuurPagina(res, 200, "Goedgekeurd", "<p>" + html(l->naam) + " is nu ingelogd op het bord.</p>\n");
+}
+
+void Proefsite::loginFormulier(const httplib::Request& req, httplib::Response& res) {
+    stuurPagina(res, 200, "Inloggen voor leerkrachten",
+                loginFormulierHtml(req.get_param_value("verder"), "", ""));
+}
+
+void Proefsite::logIn(const httplib::Request& req, httplib::Response& res) {
+    const std::string naam = req.get_param_value("naam");
+    const std::string verder = req.get_param_value("verder");
+    const Leerkracht* l = instellingen.leerkracht(naam);
+    if (!l || req.get_param_value("wachtwoord") != l->wachtwoord)
+        return stuurPagina(res, 401, "Inloggen voor leerkrachten",
+                           loginFormulierHtml(verder, naam, "Naam of wachtwoord klopt niet."));
+    zetSessieCookie(res, sessies.logIn(sessie(req), l->login));
+    res.status = 303;
+    res.set_header("Location", veiligVerder(verder));
+}
+
+// ---- The JSON interface of the application ----
+
+void Proefsite::apiRoutes() {
+    const char* pad = "/api/leerkracht/extensie";
+    // Only the application sets this header; a page of another site cannot send it without a
+    // CORS preflight, which this site never grants.
+    auto metKop = [](auto handler) {
+        return [handler](const httplib::Request& req, httplib::Response& res) {
+            if (!heeftBalkKop(req)) return stuurFout(res, 403, "header x-zarpim-balk ontbreekt");
+            handler(req, res);
+        };
+    };
+    server->Get(pad,
+                metKop([this](const httplib::Request& req, httplib::Response& res) { apiLezen(req, res); }));
+    server->Post(
+        pad, metKop([this](const httplib::Request& req, httplib::Response& res) { apiSturen(req, res); }));
+    auto nietToegestaan = metKop([](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Allow", "GET, POST");
+        stuurFout(res, 405, "alleen GET en POST");
+    });
+    server->Put(pad, nietToegestaan);
+    server->Patch(pad, nietToegestaan);
+    server->Delete(pad, nietToegestaan);
+    server->Options(pad, nietToegestaan);
+}
+
+void Proefsite::apiLezen(const httplib::Request& req, httplib::Response& res) {
+    const Leerkracht* l = leerkracht(req);
+    if (!l) return stuurJson(res, 200, QJsonObject{{"ingelogd", false}});
+    QJsonArray klassen;
+    for (const Klas& k : l->klassen)
+        klassen.append(
+            QJsonObject{{"id", QString::fromStdString(k.id)}, {"naam", QString::fromStdString(k.naam)}});
+    QJsonObject antwoord{{"ingelogd", true}, {"naam", QString::fromStdString(l->naam)}, {"klassen", klassen}};
+    if (!l->open.empty()) antwoord.insert("open", QJsonObject{{"klasId", QString::fromStdString(l->open)}});
+    stuurJson(res, 200, antwoord);
+}
+
+void Proefsite::apiSturen(const httplib::Request& req, httplib::Response& res) {
+    const Leerkracht* l = leerkracht(req);
+    if (!l) return stuurFout(res, 401, "niet ingelogd");
+    std::string fout;
+    auto inzending = controleerInzending(req.body, *l, fout);
+    if (!inzending) return stuurFout(res, 400, fout);
+    {
+        std::lock_guard lock(slot);
+        auto& lijst = inzendingen[inzending->klasId];
+        lijst.push_back(std::move(*inzending));
+        if (lijst.size() > maxPerKlas) lijst.pop_front();
+    }
+    stuurJson(res, 200, QJsonObject{{"ok", true}});
+}
+
+// ---- Fixed replies and inspection for tests ----
+
+void Proefsite::proefRoutes() {
+    auto alleMethoden = [this](const std::string& pad, const httplib::Server::Handler& handler) {
+        server->Get(pad, handler);
+        server->Post(pad, handler);
+        server->Put(pad, handler);
+        server->Patch(pad, handler);
+        server->Delete(pad, handler);
+    };
+    alleMethoden("/proef/leeg", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+    alleMethoden("/proef/lijst", [](const httplib::Request&, httplib::Response& res) {
+        stuurJson(res, 200, QJsonArray{1, 2, 3});
+    });
+    alleMethoden("/proef/fout401", [](const httplib::Request&, httplib::Response& res) {
+        stuurFout(res, 401, "niet ingelogd");
+    });
+    alleMethoden("/proef/fout500", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 500;
+        res.set_content("stuk", "text/plain");
+    });
+    alleMethoden("/proef/echo",
+                 [this](const httplib::Request& req, httplib::Response& res) { echo(req, res); });
+
+    server->Get("/proef/tellers",
+                [this](const httplib::Request&, httplib::Response& res) { tellersJson(res); });
+    server->Get(R"(/proef/klas/([A-Za-z0-9_-]+)\.json)",
+                [this](const httplib::Request& req, httplib::Response& res) { klasJson(req, res); });
+}
+
+void Proefsite::echo(const httplib::Request& req, httplib::Response& res) {
+    auto kop = [&req](const char* naam) {
+        return req.has_header(naam) ? QJsonValue(QString::fromStdString(req.get_header_value(naam)))
+                                    : QJsonValue(QJsonValue::Null);
+    };
+    stuurJson(res, 200,
+              QJsonObject{{"methode", QString::fromStdString(req.method)},
+                          {"x-zarpim-balk", kop("x-zarpim-balk")},
+                          {"content-type", kop("Content-Type")},
+                          {"sessie", !sessie(req).empty()},
+                          {"body", req.body.empty()
+                                       ? QJsonValue(QJsonValue::Null)
+                                       : QJsonValue(QString::fromUtf8(
+                                             req.body.data(), static_cast<qsizetype>(req.body.size())))}});
+}
+
+void Proefsite::tellersJson(httplib::Response& res) {
+    QJsonObject o;
+    {
+        std::lock_guard lock(slot);
+        for (const auto& [pad, aantal] : tellers)
+            o.insert(QString::fromStdString(pad), aantal);
+    }
+    stuurJson(res, 200, o);
+}
+
+void Proefsite::klasJson(const httplib::Request& req, httplib::Response& res) {
+    const Klas* klas = instellingen.klas(req.matches[1]);
+    if (!klas) return stuurFout(res, 404, "onbekende klas");
+    QJsonArray lijst;
+    {
+        std::lock_guard lock(slot);
+        for (const Inzending& in : inzendingen[klas->id])
+            lijst.append(in.alsJson());
+    }
+    stuurJson(res, 200, lijst);
+}
+
+} // namespace proefsite

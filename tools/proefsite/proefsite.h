@@ -1,0 +1,75 @@
+#pragma once
+
+#include "instellingen.h"
+#include "inzending.h"
+#include "sessies.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace proefsite {
+
+class ProefServer;
+
+// A stand-in for the learning website on loopback: its pages, the phone and form logins with
+// real cookie sessions, the JSON interface of the application, and a few fixed replies under
+// /proef/ for tests. Everything it holds lives in memory and is gone when it stops.
+class Proefsite {
+public:
+    explicit Proefsite(Instellingen instellingen);
+    ~Proefsite();
+
+    // Binds to 127.0.0.1 on `poort` (0: a free port) and returns the port, or -1 when that fails.
+    // Connections queue from here on, so the origin may be handed out before luister() runs.
+    int bind(int poort = 0);
+    // Serves until stop(); false when it could not serve at all.
+    bool luister();
+    // Safe from any thread, also before luister().
+    void stop();
+
+    // The most a class keeps; older items drop off, so a long run does not grow without bound.
+    static constexpr std::size_t maxPerKlas = 100;
+
+private:
+    void paginaRoutes();
+    void loginRoutes();
+    void apiRoutes();
+    void proefRoutes();
+
+    // The id of the request's session when the cookie names one we know, else empty.
+    std::string sessie(const httplib::Request& req) const;
+    // The teacher of the request's session, or nullptr.
+    const Leerkracht* leerkracht(const httplib::Request& req) const;
+    std::string wieTekst(const httplib::Request& req) const;
+
+    void tv(const httplib::Request& req, httplib::Response& res);
+    void telefoon(const httplib::Request& req, httplib::Response& res);
+    void keurGoed(const httplib::Request& req, httplib::Response& res);
+    void loginFormulier(const httplib::Request& req, httplib::Response& res);
+    void logIn(const httplib::Request& req, httplib::Response& res);
+    void klasPagina(const httplib::Request& req, httplib::Response& res);
+    void klasJson(const httplib::Request& req, httplib::Response& res);
+    void apiLezen(const httplib::Request& req, httplib::Response& res);
+    void apiSturen(const httplib::Request& req, httplib::Response& res);
+    void echo(const httplib::Request& req, httplib::Response& res);
+    void tellersJson(httplib::Response& res);
+
+    const Instellingen instellingen;
+    Sessies sessies;
+    std::unique_ptr<ProefServer> server;
+
+    std::mutex slot;                                          // guards the two maps below
+    std::map<std::string, std::deque<Inzending>> inzendingen; // class id -> items, oldest first
+    std::map<std::string, long long> tellers;                 // path -> requests
+};
+
+} // namespace proefsite
