@@ -80,10 +80,12 @@ void penSleep(benchmark::State& st) {
     for (auto _ : st) {
         // A long stroke restarts now and then so it stays the length of a real one.
         if (++n % 200 == 0) {
+            st.PauseTiming();
             o.vlak.laatLos();
             o.vlak.haalWeg({o.vlak.strepen().last()});
             o.vlak.druk({500, 500}, 0.5, false);
             x = 500;
+            st.ResumeTiming();
         }
         x += 2;
         o.scherm.schilder(o.vlak, o.vlak.sleep({x, 500 + 40 * std::sin(x / 30)}, 0.6));

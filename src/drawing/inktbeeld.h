@@ -5,12 +5,14 @@
 #include <QImage>
 #include <QRegion>
 #include <QTransform>
+#include <vector>
 
 // The finished strokes of one surface, rendered once into an image at the
-// screen's scale (device pixels; the image itself carries no pixel ratio). Adding a stroke on top draws only that stroke; taking
-// strokes away re-renders only the tiles they covered, with just the strokes
-// that reach those tiles, in list order. The image always equals a fresh
-// rendering of the whole list.
+// screen's scale (device pixels; the image itself carries no pixel ratio).
+// Adding a stroke on top draws only that stroke; taking strokes away
+// re-renders only the tiles they covered, drawing there only the segments of
+// the remaining strokes that reach those tiles, in list order. The image
+// always equals a fresh rendering of the whole list.
 class Inktbeeld {
 public:
     // `grootte` in points; the image is grootte × schaal pixels.
@@ -25,17 +27,30 @@ public:
     void herbouw(const Strepen& strepen);
     // `streep` was appended at the end of the list.
     void legBovenop(const Streep& streep);
-    // The tiles `weg` covered; call before or after they leave the list.
-    QRegion tegels(const Strepen& weg) const;
-    // Re-renders `gebied` (image pixels) from the list as it is now.
-    void herteken(const Strepen& strepen, const QRegion& gebied);
+    // `weg` left the list, which is now `over`: re-renders what they covered
+    // and returns that area in image pixels.
+    QRegion haalWeg(const Strepen& over, const Strepen& weg);
     // Everything transparent.
     void leeg();
 
-    static constexpr int tegelMaat = 128; // pixels
+    static constexpr int tegelMaat = 16; // pixels
 
 private:
-    void tekenIn(const Strepen& strepen, const QRegion& gebied);
+    // Which tiles of the image are marked.
+    class Tegels {
+    public:
+        Tegels(QSize beeld);
+        void markeer(const QRect& px);
+        bool raakt(const QRect& px) const;
+        QRegion gebied() const;
+
+    private:
+        bool bereik(const QRect& px, int& x0, int& x1, int& y0, int& y1) const;
+        int breed_, hoog_;
+        std::vector<unsigned char> aan_;
+    };
+
+    QRect naarPixels(const QRectF& punten) const;
 
     QImage beeld_;
     qreal schaal_;

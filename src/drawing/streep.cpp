@@ -23,6 +23,25 @@ void Streep::voegToe(QPointF punt, qreal drukFactor) {
     else omvat(grenzen_, punt);
 }
 
+const QPainterPath& Streep::omtrek(const QTransform& t) const {
+    if (omtrekPunten_ != punten_.size() || omtrekTransform_ != t) {
+        QPainterPath pad(punten_[0]);
+        // One point: a line of a hundredth to the right, so the round caps make a dot.
+        if (punten_.size() == 1) pad.lineTo(punten_[0] + QPointF(0.01, 0));
+        for (qsizetype i = 1; i < punten_.size(); ++i) pad.lineTo(punten_[i]);
+        QPainterPathStroker lijn;
+        lijn.setWidth(dikte);
+        lijn.setCapStyle(Qt::RoundCap);
+        lijn.setJoinStyle(Qt::RoundJoin);
+        omtrek_ = QPainterPath();
+        omtrek_.setFillRule(Qt::WindingFill);
+        for (const QPolygonF& stuk : lijn.createStroke(pad).toSubpathPolygons(t)) omtrek_.addPolygon(stuk);
+        omtrekPunten_ = punten_.size();
+        omtrekTransform_ = t;
+    }
+    return omtrek_;
+}
+
 // Pen segments reach (1.0 × 1.1 + 0.45) × dikte at full pressure.
 qreal Streep::reik() const { return (markeer ? dikte : std::max(dikte * 1.55, 1.5)) / 2 + 1.0; }
 
@@ -51,23 +70,37 @@ StreepPtr nieuweStreep(Stuk gekozen, QColor penKleur) {
     return std::make_shared<Streep>(penKleur, penDikte, false);
 }
 
-void teken(QPainter& p, const Streep& s, const QRectF& alleen) {
+namespace {
+bool alsPaden(const Streep& s) { return !s.markeer && s.punten().size() > 2; }
+
+QRectF stukGrenzen(const Streep& s, qsizetype i, qreal breedte) {
+    const qreal m = breedte / 2 + 1;
+    return QRectF(s.punten()[i - 1], s.punten()[i]).normalized().adjusted(-m, -m, m, m);
+}
+} // namespace
+
+void perStuk(const Streep& s, const Filter& f) {
+    if (s.punten().isEmpty()) return;
+    if (!alsPaden(s)) {
+        f(s.inktGrenzen());
+        return;
+    }
+    for (qsizetype i = 1; i < s.punten().size(); ++i)
+        if (f(stukGrenzen(s, i, penBreedte(s, i)))) return;
+}
+
+void teken(QPainter& p, const Streep& s, const Filter& nodig) {
     const QList<QPointF>& punten = s.punten();
     if (punten.isEmpty()) return;
     p.save();
 
-    if (!s.markeer && punten.size() > 2) {
+    if (alsPaden(s)) {
         // Every segment on its own, as wide as the pressure at its end point.
         QPen pen(s.kleur);
         pen.setCapStyle(Qt::RoundCap);
-        const bool overal = alleen.isNull();
         for (qsizetype i = 1; i < punten.size(); ++i) {
             const qreal breedte = penBreedte(s, i);
-            if (!overal) {
-                const qreal m = breedte / 2 + 1;
-                QRectF stuk = QRectF(punten[i - 1], punten[i]).normalized().adjusted(-m, -m, m, m);
-                if (!stuk.intersects(alleen)) continue;
-            }
+            if (nodig && !nodig(stukGrenzen(s, i, breedte))) continue;
             pen.setWidthF(breedte);
             p.setPen(pen);
             p.drawLine(punten[i - 1], punten[i]);
@@ -76,18 +109,16 @@ void teken(QPainter& p, const Streep& s, const QRectF& alleen) {
         return;
     }
 
+    // One path, as wide as `dikte` whatever the pressure; the highlighter
+    // translucent and multiplied with the ink beneath.
     QColor kleur = s.kleur;
     if (s.markeer) {
         p.setCompositionMode(QPainter::CompositionMode_Multiply);
         kleur.setAlphaF(0.38f);
     }
-    QPen pen(kleur, s.dikte, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    QPainterPath pad(punten[0]);
-    if (punten.size() == 1) pad.lineTo(punten[0] + QPointF(0.01, 0));
-    for (qsizetype i = 1; i < punten.size(); ++i) pad.lineTo(punten[i]);
-    p.drawPath(pad);
+    const QTransform t = p.combinedTransform();
+    p.resetTransform();
+    p.fillPath(s.omtrek(t), kleur);
     p.restore();
 }
 

@@ -4,8 +4,11 @@
 
 #include <QColor>
 #include <QList>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <QTransform>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -32,6 +35,12 @@ public:
     // The same for the part that changes when the last point was added.
     QRectF laatsteStukGrenzen() const;
 
+    // The outline of the stroke drawn as one path (round caps and joins, width
+    // `dikte`) through `t`, made of straight lines only. Kept until a point is
+    // added or `t` changes: finished strokes are redrawn often, and flattening
+    // the round joins is most of the work.
+    const QPainterPath& omtrek(const QTransform& t) const;
+
     const QColor kleur;
     const qreal dikte;
     const bool markeer;
@@ -40,6 +49,9 @@ private:
     QList<QPointF> punten_;
     QList<qreal> druk_;
     QRectF grenzen_;
+    mutable QPainterPath omtrek_;
+    mutable qsizetype omtrekPunten_ = 0;
+    mutable QTransform omtrekTransform_;
 };
 
 using StreepPtr = std::shared_ptr<Streep>;
@@ -59,9 +71,18 @@ qreal drukFactor(bool vanPen, qreal druk);
 // the pen in `penKleur`.
 StreepPtr nieuweStreep(Stuk gekozen, QColor penKleur);
 
+// Which parts of a stroke to draw: called with the area a part can colour
+// (surface points); true means draw it.
+using Filter = std::function<bool(const QRectF&)>;
+
 // Draws one stroke. The painter works in the surface's coordinates (y up).
-// With `alleen` set, pen segments that cannot touch it are left out; since
-// every pen segment is drawn on its own, the pixels inside `alleen` stay the same.
-void teken(QPainter& p, const Streep& s, const QRectF& alleen = QRectF());
+// With a filter, pen segments it turns down are left out; since every pen
+// segment is drawn on its own, the pixels the filter asks for stay the same.
+// A stroke drawn as one path is drawn whole.
+void teken(QPainter& p, const Streep& s, const Filter& nodig = {});
+
+// Calls `f` with the area each separately drawn part of the stroke can colour
+// (each pen segment, or the whole stroke when it is drawn as one path) until `f` returns true.
+void perStuk(const Streep& s, const Filter& f);
 
 } // namespace Inkt

@@ -50,10 +50,8 @@ void Tekenvlak::haalWeg(const Strepen& weg) {
     const qsizetype voor = strepen_.size();
     strepen_.removeIf([&](const StreepPtr& s) { return weg.contains(s); });
     if (strepen_.size() == voor) return;
-    const QRegion tegels = inkt_.tegels(weg);
-    inkt_.herteken(strepen_, tegels);
     const qreal s = inkt_.schaal();
-    for (const QRect& r : tegels)
+    for (const QRect& r : inkt_.haalWeg(strepen_, weg))
         update(QRectF(r.x() / s, r.y() / s, r.width() / s, r.height() / s).toAlignedRect());
 }
 
@@ -213,7 +211,8 @@ void Tekenvlak::schilder(QPainter& p, const QRect& gebied) const {
     if (bezig_) {
         p.save();
         p.setTransform(QTransform(1, 0, 0, -1, 0, height()), true);
-        Inkt::teken(p, *bezig_, Coords::vlakNaarQt(QRectF(gebied), height()));
+        const QRectF vlakGebied = Coords::vlakNaarQt(QRectF(gebied), height());
+        Inkt::teken(p, *bezig_, [&](const QRectF& stuk) { return stuk.intersects(vlakGebied); });
         p.restore();
     }
     schilderKeuze(p);
