@@ -2,6 +2,7 @@
 // finished strokes of 100 points: each operation with the cache, beside a full
 // redraw of the same surface. Run: build/bench/inkt_bench
 #include "drawing/baas.h"
+#include "drawing/gum.h"
 #include "drawing/tekenvlak.h"
 
 #include <QApplication>
@@ -94,7 +95,8 @@ void penSleep(benchmark::State& st) {
 
 void volledigeHertekening(benchmark::State& st) {
     Opstelling o(int(st.range(0)));
-    for (auto _ : st) o.scherm.volledig(o.vlak);
+    for (auto _ : st)
+        o.scherm.volledig(o.vlak);
 }
 
 void ongedaan(benchmark::State& st) {
@@ -110,8 +112,12 @@ void ongedaan(benchmark::State& st) {
 
 void gumEen(benchmark::State& st) {
     Opstelling o(int(st.range(0)));
-    const StreepPtr doel = o.vlak.strepen()[o.vlak.strepen().size() / 2];
-    const QPointF plek = doel->punten()[50];
+    // A place where the eraser takes exactly one stroke.
+    QPointF plek;
+    for (const StreepPtr& s : o.vlak.strepen()) {
+        plek = s->punten()[50];
+        if (Gum::treffers(o.vlak.strepen(), plek).size() == 1) break;
+    }
     o.baas.stuk = Stuk::gum;
     for (auto _ : st) {
         st.PauseTiming();
@@ -147,7 +153,9 @@ void gereedschapWissel(benchmark::State& st) {
     }
 }
 
-void metAantallen(benchmark::internal::Benchmark* b) { b->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond); }
+void metAantallen(benchmark::internal::Benchmark* b) {
+    b->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+}
 
 } // namespace
 

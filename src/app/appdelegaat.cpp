@@ -2,6 +2,10 @@
 
 #include "app/gereedschap.h"
 
-void AppDelegaat::klaarMetStarten() { Gereedschap::shared().start(); }
+void AppDelegaat::klaarMetStarten() {
+    Gereedschap::shared().start();
+}
 
-void AppDelegaat::heropen() { Gereedschap::shared().heropen(); }
+void AppDelegaat::heropen() {
+    Gereedschap::shared().heropen();
+}

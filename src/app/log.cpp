@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QSaveFile>
 
-QString Log::pad() { return Mappen::data() + "/log.txt"; }
+QString Log::pad() {
+    return Mappen::data() + "/log.txt";
+}
 
 void Log::schrijf(const QString& bericht) {
     const QString map = Mappen::data();

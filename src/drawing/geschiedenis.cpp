@@ -32,6 +32,8 @@ void Geschiedenis::pasToe(const Stap& stap, bool omgekeerd) {
     if (!stap.vlak) return;
     const bool erbij = (stap.soort == Stap::Soort::erbij) != omgekeerd;
     // Added strokes go on top, wherever they stood before.
-    if (erbij) stap.vlak->voegToe(stap.strepen);
-    else stap.vlak->haalWeg(stap.strepen);
+    if (erbij)
+        stap.vlak->voegToe(stap.strepen);
+    else
+        stap.vlak->haalWeg(stap.strepen);
 }

@@ -12,16 +12,21 @@ Inktbeeld::Inktbeeld(QSizeF grootte, qreal schaal)
     leeg();
 }
 
-void Inktbeeld::leeg() { beeld_.fill(Qt::transparent); }
+void Inktbeeld::leeg() {
+    beeld_.fill(Qt::transparent);
+}
 
-QRect Inktbeeld::naarPixels(const QRectF& punten) const { return transform_.mapRect(punten).toAlignedRect(); }
+QRect Inktbeeld::naarPixels(const QRectF& punten) const {
+    return transform_.mapRect(punten).toAlignedRect();
+}
 
 void Inktbeeld::herbouw(const Strepen& strepen) {
     leeg();
     QPainter p(&beeld_);
     p.setRenderHint(QPainter::Antialiasing);
     p.setTransform(transform_);
-    for (const StreepPtr& s : strepen) Inkt::teken(p, *s);
+    for (const StreepPtr& s : strepen)
+        Inkt::teken(p, *s);
 }
 
 void Inktbeeld::legBovenop(const Streep& streep) {
@@ -35,17 +40,19 @@ QRegion Inktbeeld::haalWeg(const Strepen& over, const Strepen& weg) {
     // Per segment rather than per stroke, so a long diagonal stroke does not
     // claim every tile of its bounding box.
     Tegels vuil(beeld_.size());
-    for (const StreepPtr& s : weg) Inkt::perStuk(*s, [&](const QRectF& stuk) {
-        vuil.markeer(naarPixels(stuk));
-        return false;
-    });
+    for (const StreepPtr& s : weg)
+        Inkt::perStuk(*s, [&](const QRectF& stuk) {
+            vuil.markeer(naarPixels(stuk));
+            return false;
+        });
     const QRegion gebied = vuil.gebied();
     if (gebied.isEmpty()) return gebied;
 
     QPainter p(&beeld_);
     p.setClipRegion(gebied);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : gebied) p.fillRect(r, Qt::transparent);
+    for (const QRect& r : gebied)
+        p.fillRect(r, Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::Antialiasing);
     p.setTransform(transform_);
@@ -59,8 +66,8 @@ QRegion Inktbeeld::haalWeg(const Strepen& over, const Strepen& weg) {
 // ---- tiles ----
 
 Inktbeeld::Tegels::Tegels(QSize beeld)
-    : breed_((beeld.width() + tegelMaat - 1) / tegelMaat), hoog_((beeld.height() + tegelMaat - 1) / tegelMaat),
-      aan_(size_t(breed_) * hoog_, 0) {}
+    : breed_((beeld.width() + tegelMaat - 1) / tegelMaat),
+      hoog_((beeld.height() + tegelMaat - 1) / tegelMaat), aan_(size_t(breed_) * hoog_, 0) {}
 
 bool Inktbeeld::Tegels::bereik(const QRect& px, int& x0, int& x1, int& y0, int& y1) const {
     x0 = std::max(0, px.left() / tegelMaat);
@@ -74,7 +81,8 @@ void Inktbeeld::Tegels::markeer(const QRect& px) {
     int x0, x1, y0, y1;
     if (!bereik(px, x0, x1, y0, y1)) return;
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) aan_[size_t(y) * breed_ + x] = 1;
+        for (int x = x0; x <= x1; ++x)
+            aan_[size_t(y) * breed_ + x] = 1;
 }
 
 bool Inktbeeld::Tegels::raakt(const QRect& px) const {
@@ -96,7 +104,8 @@ QRegion Inktbeeld::Tegels::gebied() const {
                 continue;
             }
             const int begin = x;
-            while (x < breed_ && aan_[size_t(y) * breed_ + x]) ++x;
+            while (x < breed_ && aan_[size_t(y) * breed_ + x])
+                ++x;
             uit += QRect(begin * tegelMaat, y * tegelMaat, (x - begin) * tegelMaat, tegelMaat);
         }
     }

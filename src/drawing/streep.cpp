@@ -13,14 +13,18 @@ void omvat(QRectF& r, QPointF p) {
     r.setBottom(std::max(r.bottom(), p.y()));
 }
 
-qreal penBreedte(const Streep& s, qsizetype i) { return std::max((s.druk()[i] * 1.1 + 0.45) * s.dikte, 1.5); }
+qreal penBreedte(const Streep& s, qsizetype i) {
+    return std::max((s.druk()[i] * 1.1 + 0.45) * s.dikte, 1.5);
+}
 } // namespace
 
 void Streep::voegToe(QPointF punt, qreal drukFactor) {
     punten_.append(punt);
     druk_.append(drukFactor);
-    if (punten_.size() == 1) grenzen_ = QRectF(punt, QSizeF(0, 0));
-    else omvat(grenzen_, punt);
+    if (punten_.size() == 1)
+        grenzen_ = QRectF(punt, QSizeF(0, 0));
+    else
+        omvat(grenzen_, punt);
 }
 
 const QPainterPath& Streep::omtrek(const QTransform& t) const {
@@ -28,14 +32,16 @@ const QPainterPath& Streep::omtrek(const QTransform& t) const {
         QPainterPath pad(punten_[0]);
         // One point: a line of a hundredth to the right, so the round caps make a dot.
         if (punten_.size() == 1) pad.lineTo(punten_[0] + QPointF(0.01, 0));
-        for (qsizetype i = 1; i < punten_.size(); ++i) pad.lineTo(punten_[i]);
+        for (qsizetype i = 1; i < punten_.size(); ++i)
+            pad.lineTo(punten_[i]);
         QPainterPathStroker lijn;
         lijn.setWidth(dikte);
         lijn.setCapStyle(Qt::RoundCap);
         lijn.setJoinStyle(Qt::RoundJoin);
         omtrek_ = QPainterPath();
         omtrek_.setFillRule(Qt::WindingFill);
-        for (const QPolygonF& stuk : lijn.createStroke(pad).toSubpathPolygons(t)) omtrek_.addPolygon(stuk);
+        for (const QPolygonF& stuk : lijn.createStroke(pad).toSubpathPolygons(t))
+            omtrek_.addPolygon(stuk);
         omtrekPunten_ = punten_.size();
         omtrekTransform_ = t;
     }
@@ -43,7 +49,9 @@ const QPainterPath& Streep::omtrek(const QTransform& t) const {
 }
 
 // Pen segments reach (1.0 × 1.1 + 0.45) × dikte at full pressure.
-qreal Streep::reik() const { return (markeer ? dikte : std::max(dikte * 1.55, 1.5)) / 2 + 1.0; }
+qreal Streep::reik() const {
+    return (markeer ? dikte : std::max(dikte * 1.55, 1.5)) / 2 + 1.0;
+}
 
 QRectF Streep::inktGrenzen() const {
     const qreal m = reik();
@@ -56,14 +64,17 @@ QRectF Streep::laatsteStukGrenzen() const {
     // own width, which these three points cover as well.
     const qsizetype n = punten_.size();
     QRectF r(punten_[n - 1], QSizeF(0, 0));
-    for (qsizetype i = std::max<qsizetype>(0, n - 3); i < n; ++i) omvat(r, punten_[i]);
+    for (qsizetype i = std::max<qsizetype>(0, n - 3); i < n; ++i)
+        omvat(r, punten_[i]);
     const qreal m = reik();
     return r.adjusted(-m, -m, m, m);
 }
 
 namespace Inkt {
 
-qreal drukFactor(bool vanPen, qreal druk) { return vanPen ? std::max(druk, 0.05) : 0.55; }
+qreal drukFactor(bool vanPen, qreal druk) {
+    return vanPen ? std::max(druk, 0.05) : 0.55;
+}
 
 StreepPtr nieuweStreep(Stuk gekozen, QColor penKleur) {
     if (gekozen == Stuk::markeer) return std::make_shared<Streep>(markeerKleur, markeerDikte, true);
@@ -71,7 +82,9 @@ StreepPtr nieuweStreep(Stuk gekozen, QColor penKleur) {
 }
 
 namespace {
-bool alsPaden(const Streep& s) { return !s.markeer && s.punten().size() > 2; }
+bool alsPaden(const Streep& s) {
+    return !s.markeer && s.punten().size() > 2;
+}
 
 QRectF stukGrenzen(const Streep& s, qsizetype i, qreal breedte) {
     const qreal m = breedte / 2 + 1;

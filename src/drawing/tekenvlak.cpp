@@ -28,7 +28,9 @@ Tekenvlak::Tekenvlak(Baas& baas, QSizeF grootte, qreal schaal, QWidget* ouder)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-QPointF Tekenvlak::naarVlak(QPointF widgetPunt) const { return Coords::vlakVanQt(widgetPunt, height()); }
+QPointF Tekenvlak::naarVlak(QPointF widgetPunt) const {
+    return Coords::vlakVanQt(widgetPunt, height());
+}
 
 QRect Tekenvlak::naarWidget(const QRectF& vlakGebied) const {
     return Coords::vlakNaarQt(vlakGebied, height()).toAlignedRect().intersected(rect());
@@ -133,7 +135,8 @@ QRect Tekenvlak::laatLos() {
     } else {
         vorm = punten;
     }
-    for (QPointF& v : vorm) v += hoek;
+    for (QPointF& v : vorm)
+        v += hoek;
     baas_.knip(vorm, stuk == Stuk::lasso, scherm_);
     return rect();
 }
@@ -182,8 +185,10 @@ void Tekenvlak::tabletEvent(QTabletEvent* e) {
 }
 
 void Tekenvlak::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) baas_.kies(Stuk::wijs);
-    else QWidget::keyPressEvent(e);
+    if (e->key() == Qt::Key_Escape)
+        baas_.kies(Stuk::wijs);
+    else
+        QWidget::keyPressEvent(e);
 }
 
 // ---- painting ----
@@ -200,12 +205,18 @@ void Tekenvlak::schilderAchtergrond(QPainter& p, const QRect& gebied) const {
 }
 
 void Tekenvlak::schilder(QPainter& p, const QRect& gebied) const {
+    schilderMet(p, gebied, inkt_);
+}
+
+void Tekenvlak::schilderMet(QPainter& p, const QRect& gebied, const Inktbeeld& inkt) const {
+    // The background, the finished ink, the stroke in progress, the selection
+    // and its explanation: the same order as drawing everything again.
     p.save();
     p.setClipRect(gebied);
     schilderAchtergrond(p, gebied);
-    const qreal s = inkt_.schaal();
+    const qreal s = inkt.schaal();
     const QRectF bron(gebied.x() * s, gebied.y() * s, gebied.width() * s, gebied.height() * s);
-    p.drawImage(QRectF(gebied), inkt_.beeld(), bron);
+    p.drawImage(QRectF(gebied), inkt.beeld(), bron);
 
     p.setRenderHint(QPainter::Antialiasing);
     if (bezig_) {
@@ -221,17 +232,10 @@ void Tekenvlak::schilder(QPainter& p, const QRect& gebied) const {
 }
 
 void Tekenvlak::schilderVolledig(QPainter& p) const {
-    p.save();
-    schilderAchtergrond(p, rect());
-    p.setRenderHint(QPainter::Antialiasing);
-    p.save();
-    p.setTransform(QTransform(1, 0, 0, -1, 0, height()), true);
-    for (const StreepPtr& s : strepen_) Inkt::teken(p, *s);
-    if (bezig_) Inkt::teken(p, *bezig_);
-    p.restore();
-    schilderKeuze(p);
-    schilderUitleg(p);
-    p.restore();
+    // Every finished stroke drawn again, in order, into a fresh ink layer.
+    Inktbeeld vers(size(), inkt_.schaal());
+    vers.herbouw(strepen_);
+    schilderMet(p, rect(), vers);
 }
 
 void Tekenvlak::schilderKeuze(QPainter& p) const {
@@ -243,7 +247,8 @@ void Tekenvlak::schilderKeuze(QPainter& p) const {
                             QSizeF(std::abs(a.x() - b.x()), std::abs(a.y() - b.y()))));
     } else {
         vorm.moveTo(keuze_.first());
-        for (qsizetype i = 1; i < keuze_.size(); ++i) vorm.lineTo(keuze_[i]);
+        for (qsizetype i = 1; i < keuze_.size(); ++i)
+            vorm.lineTo(keuze_[i]);
         vorm.closeSubpath();
     }
     p.save();

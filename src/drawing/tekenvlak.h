@@ -36,7 +36,8 @@ public:
 
     // Paints `gebied` (widget coordinates) the way the screen shows it.
     void schilder(QPainter& p, const QRect& gebied) const;
-    // The same without the cache: every stroke drawn again, for comparison.
+    // The whole surface with every finished stroke drawn again instead of
+    // taken from the cache: what the cache must always equal.
     void schilderVolledig(QPainter& p) const;
     const Inktbeeld& inktbeeld() const { return inkt_; }
 
@@ -60,6 +61,7 @@ private:
     // Erases at a point; the widget rectangle to repaint, empty when nothing was hit.
     QRect gum(QPointF punt);
     QRect naarWidget(const QRectF& vlakGebied) const;
+    void schilderMet(QPainter& p, const QRect& gebied, const Inktbeeld& inkt) const;
     void schilderAchtergrond(QPainter& p, const QRect& gebied) const;
     void schilderKeuze(QPainter& p) const;
     void schilderUitleg(QPainter& p) const;

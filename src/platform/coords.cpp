@@ -2,8 +2,12 @@
 
 namespace Coords {
 
-QPointF naarQt(QPointF p, qreal hoofdHoogte) { return {p.x(), hoofdHoogte - p.y()}; }
-QPointF vanQt(QPointF p, qreal hoofdHoogte) { return {p.x(), hoofdHoogte - p.y()}; }
+QPointF naarQt(QPointF p, qreal hoofdHoogte) {
+    return {p.x(), hoofdHoogte - p.y()};
+}
+QPointF vanQt(QPointF p, qreal hoofdHoogte) {
+    return {p.x(), hoofdHoogte - p.y()};
+}
 
 QRectF naarQt(const QRectF& r, qreal hoofdHoogte) {
     const QRectF n = r.normalized();
@@ -15,6 +19,8 @@ QRectF vanQt(const QRectF& r, qreal hoofdHoogte) {
     return naarQt(r, hoofdHoogte);
 }
 
-QRectF vlakNaarQt(const QRectF& r, qreal hoogte) { return naarQt(r, hoogte); }
+QRectF vlakNaarQt(const QRectF& r, qreal hoogte) {
+    return naarQt(r, hoogte);
+}
 
 } // namespace Coords

@@ -16,8 +16,12 @@ QRectF naarQt(const QRectF& r, qreal hoofdHoogte);
 QRectF vanQt(const QRectF& r, qreal hoofdHoogte);
 
 // Points of a surface `hoogte` high, relative to its own corner.
-inline QPointF vlakVanQt(QPointF p, qreal hoogte) { return {p.x(), hoogte - p.y()}; }
-inline QPointF vlakNaarQt(QPointF p, qreal hoogte) { return {p.x(), hoogte - p.y()}; }
+inline QPointF vlakVanQt(QPointF p, qreal hoogte) {
+    return {p.x(), hoogte - p.y()};
+}
+inline QPointF vlakNaarQt(QPointF p, qreal hoogte) {
+    return {p.x(), hoogte - p.y()};
+}
 QRectF vlakNaarQt(const QRectF& r, qreal hoogte);
 
 } // namespace Coords

@@ -1,9 +1,9 @@
 #include "platform/enkel.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {

@@ -4,7 +4,9 @@
 #include <cmath>
 
 namespace {
-QSettings opslag() { return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Brimvel", "Brimvel"); }
+QSettings opslag() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Brimvel", "Brimvel");
+}
 } // namespace
 
 namespace Instellingen {

@@ -4,7 +4,9 @@
 
 namespace Mappen {
 
-QString data() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Brimvel"; }
+QString data() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Brimvel";
+}
 
 QString updateCache() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/Brimvel/update";

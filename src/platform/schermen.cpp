@@ -5,8 +5,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-QRectF Scherm::qtFrame(qreal hoofdHoogte) const { return Coords::naarQt(frame, hoofdHoogte); }
-QRectF Scherm::qtZicht(qreal hoofdHoogte) const { return Coords::naarQt(zicht, hoofdHoogte); }
+QRectF Scherm::qtFrame(qreal hoofdHoogte) const {
+    return Coords::naarQt(frame, hoofdHoogte);
+}
+QRectF Scherm::qtZicht(qreal hoofdHoogte) const {
+    return Coords::naarQt(zicht, hoofdHoogte);
+}
 
 namespace Schermen {
 

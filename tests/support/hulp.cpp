@@ -32,7 +32,8 @@ qsizetype verschil(const QImage& a, const QImage& b) {
     for (int r = 0; r < x.height(); ++r) {
         const auto* p = reinterpret_cast<const quint32*>(x.constScanLine(r));
         const auto* q = reinterpret_cast<const quint32*>(y.constScanLine(r));
-        for (int c = 0; c < x.width(); ++c) n += p[c] != q[c];
+        for (int c = 0; c < x.width(); ++c)
+            n += p[c] != q[c];
     }
     return n;
 }

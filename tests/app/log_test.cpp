@@ -1,0 +1,82 @@
+#include "app/log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+QString lees() {
+    QFile f(Log::pad());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+} // namespace
+
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override { QDir(QFileInfo(Log::pad()).path()).removeRecursively(); }
+    void TearDown() override {
+        QFile::setPermissions(QFileInfo(Log::pad()).path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+};
+
+TEST_F(LogTest, AppendsTimestampedLinesAndCreatesTheFolder) {
+    EXPECT_TRUE(Log::pad().endsWith("/Brimvel/log.txt"));
+    Log::schrijf("Sneltoets 6 is al in gebruik");
+    Log::schrijf("twee\nregels");
+    Log::schrijf("");
+    const QStringList regels = lees().split('\n');
+    ASSERT_EQ(regels.size(), 5) << lees().toStdString(); // four lines and the final line feed
+    const QRegularExpression stempel("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ  ");
+    EXPECT_TRUE(stempel.match(regels[0]).hasMatch());
+    EXPECT_TRUE(regels[0].endsWith("Z  Sneltoets 6 is al in gebruik"));
+    EXPECT_TRUE(regels[1].endsWith("Z  twee"));
+    EXPECT_EQ(regels[2], "regels"); // no timestamp of its own
+    EXPECT_TRUE(stempel.match(regels[3]).hasMatch());
+    EXPECT_EQ(regels[3].size(), 22);
+    EXPECT_EQ(regels[4], "");
+}
+
+TEST_F(LogTest, AReadOnlyLogFolderLosesTheLineAndKeepsWhatWasThere) {
+    Log::schrijf("eerst");
+    const QString voor = lees();
+    const auto lezen = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const auto openen = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    QFile::setPermissions(Log::pad(), lezen);
+    QFile::setPermissions(QFileInfo(Log::pad()).path(), lezen | openen);
+
+    if (geteuid() != 0) {
+        Log::schrijf("daarna"); // returns normally
+    } else {
+        // Root may write anywhere: write as an ordinary user, who can reach the
+        // folder but not change it.
+        for (QString map = QFileInfo(Log::pad()).path(); map != "/"; map = QFileInfo(map).path())
+            if (QFileInfo(map).ownerId() == 0 && !QFileInfo(map).permission(QFileDevice::ExeOther))
+                QFile::setPermissions(map, QFile::permissions(map) | openen);
+        const pid_t kind = fork();
+        if (kind == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+            Log::schrijf("daarna");
+            _exit(0);
+        }
+        int status = -1;
+        waitpid(kind, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(lees(), voor);
+}
+
+TEST_F(LogTest, AFolderThatCannotBeMadeLosesTheLine) {
+    // A file where the folder should be: nothing can be created, nothing fails.
+    QDir().mkpath(QFileInfo(QFileInfo(Log::pad()).path()).path());
+    QFile blokkade(QFileInfo(Log::pad()).path());
+    ASSERT_TRUE(blokkade.open(QIODevice::WriteOnly));
+    blokkade.close();
+    Log::schrijf("verloren");
+    EXPECT_FALSE(QFileInfo(Log::pad()).exists());
+    QFile::remove(blokkade.fileName());
+}
