@@ -9,6 +9,7 @@ Laag::Laag(const Scherm& scherm, Baas& baas, qreal hoofdHoogte) : scherm_(scherm
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("Brimvel laag " + scherm.naam);
     Venster::maakZwevend(this, false);
     if (scherm.qt && windowHandle()) windowHandle()->setScreen(scherm.qt);
     setGeometry(scherm.qtFrame(hoofdHoogte).toRect());
