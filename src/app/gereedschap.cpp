@@ -18,9 +18,7 @@ Gereedschap& Gereedschap::shared() {
 Gereedschap::Gereedschap(SchermBron schermen, QStringList argumenten, QObject* ouder)
     : QObject(ouder), schermen_(std::move(schermen)), argumenten_(std::move(argumenten)) {}
 
-Gereedschap::~Gereedschap() {
-    qDeleteAll(lagen_);
-}
+Gereedschap::~Gereedschap() { qDeleteAll(lagen_); }
 
 const QList<QColor>& Gereedschap::kleuren() {
     static const QList<QColor> palet = {QColor(214, 58, 111), QColor(27, 95, 217), QColor(12, 138, 87),
@@ -34,9 +32,7 @@ bool Gereedschap::heeftInkt() const {
     return false;
 }
 
-void Gereedschap::pas() {
-    Q_EMIT veranderd();
-}
+void Gereedschap::pas() { Q_EMIT veranderd(); }
 
 void Gereedschap::start() {
     maakLagen();
@@ -60,8 +56,7 @@ void Gereedschap::volgSchermen() {
         connect(s, &QScreen::availableGeometryChanged, uitstel, qOverload<>(&QTimer::start));
         connect(s, &QScreen::physicalDotsPerInchChanged, uitstel, qOverload<>(&QTimer::start));
     };
-    for (QScreen* s : QGuiApplication::screens())
-        volg(s);
+    for (QScreen* s : QGuiApplication::screens()) volg(s);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, [uitstel, volg](QScreen* s) {
         volg(s);
         uitstel->start();
@@ -72,8 +67,7 @@ void Gereedschap::volgSchermen() {
 
 void Gereedschap::kies(Stuk stuk) {
     gekozen_ = (stuk == gekozen_) ? Stuk::wijs : stuk;
-    for (Laag* l : lagen_)
-        l->pasAan(gekozen_);
+    for (Laag* l : lagen_) l->pasAan(gekozen_);
 
     if (isKeuze(gekozen_) && !lagen_.isEmpty()) {
         // The overlay under the pointer takes the keyboard, so Escape reaches it.
@@ -93,10 +87,8 @@ void Gereedschap::kies(Stuk stuk) {
 
 void Gereedschap::volgendeKleur() {
     kleurNr_ = (kleurNr_ + 1) % int(kleuren().size());
-    if (gekozen_ != Stuk::pen)
-        kies(Stuk::pen);
-    else
-        pas();
+    if (gekozen_ != Stuk::pen) kies(Stuk::pen);
+    else pas();
 }
 
 void Gereedschap::zetVerborgen(bool verborgen) {
@@ -145,9 +137,8 @@ void Gereedschap::maakLagen() {
         }
         lagen_.append(laag);
     }
-    for (Laag* o : oud)
-        o->close();       // deletes itself
-    geschiedenis_.leeg(); // the old steps name the old surfaces
+    for (Laag* o : oud) o->close(); // deletes itself
+    geschiedenis_.leeg();           // the old steps name the old surfaces
     pas();
 }
 

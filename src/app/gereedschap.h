@@ -25,8 +25,8 @@ public:
     static Gereedschap& shared();
 
     // `schermen` gives the current screens (Qt's by default); `argumenten` the command line.
-    explicit Gereedschap(SchermBron schermen = Schermen::lijst, QStringList argumenten = {},
-                         QObject* ouder = nullptr);
+    explicit Gereedschap(SchermBron schermen = Schermen::lijst,
+                         QStringList argumenten = {}, QObject* ouder = nullptr);
     ~Gereedschap() override;
 
     // The palette, index 0 first.
