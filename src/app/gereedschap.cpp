@@ -1,6 +1,9 @@
 #include "app/gereedschap.h"
 
 #include "app/taal.h"
+#include "controls/balk.h"
+#include "controls/melding.h"
+#include "controls/sneltoetsen.h"
 #include "drawing/laag.h"
 #include "drawing/tekenvlak.h"
 
@@ -18,7 +21,12 @@ Gereedschap& Gereedschap::shared() {
 Gereedschap::Gereedschap(SchermBron schermen, QStringList argumenten, QObject* ouder)
     : QObject(ouder), schermen_(std::move(schermen)), argumenten_(std::move(argumenten)) {}
 
-Gereedschap::~Gereedschap() { qDeleteAll(lagen_); }
+Gereedschap::~Gereedschap() {
+    delete melding_;
+    balk_.reset();
+    haken_.reset();
+    qDeleteAll(lagen_);
+}
 
 const QList<QColor>& Gereedschap::kleuren() {
     static const QList<QColor> palet = {QColor(214, 58, 111), QColor(27, 95, 217), QColor(12, 138, 87),
@@ -32,15 +40,48 @@ bool Gereedschap::heeftInkt() const {
     return false;
 }
 
-void Gereedschap::pas() { Q_EMIT veranderd(); }
+void Gereedschap::pas() {
+    if (balk_) balk_->pas();
+    Q_EMIT veranderd();
+}
+
+void Gereedschap::legBovenop() {
+    if (balk_ && balk_->isVisible()) balk_->raise();
+    if (melding_) melding_->raise();
+}
 
 void Gereedschap::start() {
     maakLagen();
+
+    // The tools window and the board launcher are wired in once the website side has them.
+    balk_ = std::make_unique<Balk>(*this, schermen_(), Balk::Elders{[] {}, [] {}});
+    balk_->show();
+    legBovenop();
+
+    // maakIcoon(): the tray item comes here.
+
+    sneltoetsen();
     volgSchermen();
+
     if (argumenten_.contains("--stil")) {
         zetVerborgen(true);
         return;
     }
+    meld(Taal::t("sneltoets"));
+}
+
+void Gereedschap::sneltoetsen() {
+    haken_ = std::make_unique<Sneltoetsen>(*this);
+    haken_->registreer();
+}
+
+Melding* Gereedschap::melding() const {
+    return melding_;
+}
+
+void Gereedschap::meld(const QString& tekst) {
+    if (melding_) melding_->close();
+    melding_ = new Melding(tekst, schermen_());
 }
 
 void Gereedschap::volgSchermen() {
@@ -56,7 +97,8 @@ void Gereedschap::volgSchermen() {
         connect(s, &QScreen::availableGeometryChanged, uitstel, qOverload<>(&QTimer::start));
         connect(s, &QScreen::physicalDotsPerInchChanged, uitstel, qOverload<>(&QTimer::start));
     };
-    for (QScreen* s : QGuiApplication::screens()) volg(s);
+    for (QScreen* s : QGuiApplication::screens())
+        volg(s);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, [uitstel, volg](QScreen* s) {
         volg(s);
         uitstel->start();
@@ -67,7 +109,8 @@ void Gereedschap::volgSchermen() {
 
 void Gereedschap::kies(Stuk stuk) {
     gekozen_ = (stuk == gekozen_) ? Stuk::wijs : stuk;
-    for (Laag* l : lagen_) l->pasAan(gekozen_);
+    for (Laag* l : lagen_)
+        l->pasAan(gekozen_);
 
     if (isKeuze(gekozen_) && !lagen_.isEmpty()) {
         // The overlay under the pointer takes the keyboard, so Escape reaches it.
@@ -83,12 +126,17 @@ void Gereedschap::kies(Stuk stuk) {
         doel->activateWindow();
     }
     pas();
+    // Also while hidden: choosing a tool brings the toolbar back to the front.
+    if (balk_) balk_->show();
+    legBovenop();
 }
 
 void Gereedschap::volgendeKleur() {
     kleurNr_ = (kleurNr_ + 1) % int(kleuren().size());
-    if (gekozen_ != Stuk::pen) kies(Stuk::pen);
-    else pas();
+    if (gekozen_ != Stuk::pen)
+        kies(Stuk::pen);
+    else
+        pas();
 }
 
 void Gereedschap::zetVerborgen(bool verborgen) {
@@ -102,6 +150,13 @@ void Gereedschap::zetVerborgen(bool verborgen) {
             l->raise();
         }
     }
+    if (!balk_) return;
+    if (verborgen) {
+        balk_->hide();
+    } else {
+        balk_->show();
+        legBovenop();
+    }
 }
 
 void Gereedschap::heropen() {
@@ -110,6 +165,8 @@ void Gereedschap::heropen() {
         l->show();
         l->raise();
     }
+    if (balk_) balk_->show();
+    legBovenop();
 }
 
 void Gereedschap::wisAlles() {
@@ -137,9 +194,11 @@ void Gereedschap::maakLagen() {
         }
         lagen_.append(laag);
     }
-    for (Laag* o : oud) o->close(); // deletes itself
-    geschiedenis_.leeg();           // the old steps name the old surfaces
+    for (Laag* o : oud)
+        o->close();       // deletes itself
+    geschiedenis_.leeg(); // the old steps name the old surfaces
     pas();
+    legBovenop(); // the new overlays were raised over the toolbar and the notice
 }
 
 void Gereedschap::onthoud(const Stap& stap) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/stuk.h"
+#include "controls/bediening.h"
 #include "drawing/baas.h"
 #include "drawing/geschiedenis.h"
 #include "platform/schermen.h"
@@ -8,15 +9,21 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
+class Balk;
 class Laag;
+class Melding;
+class Sneltoetsen;
 
 // The one owner of the drawing state: the chosen tool, the ink colour, the
 // overlays of all screens and the undo history. Every control changes that
-// state through these operations, and `veranderd` tells the toolbar to follow.
-class Gereedschap : public QObject, public Baas {
+// state through these operations, after which the toolbar follows (`veranderd`
+// tells anyone else who shows that state).
+class Gereedschap : public QObject, public Baas, public Bediening {
     Q_OBJECT
 public:
     using Stap = ::Stap;
@@ -25,8 +32,8 @@ public:
     static Gereedschap& shared();
 
     // `schermen` gives the current screens (Qt's by default); `argumenten` the command line.
-    explicit Gereedschap(SchermBron schermen = Schermen::lijst,
-                         QStringList argumenten = {}, QObject* ouder = nullptr);
+    explicit Gereedschap(SchermBron schermen = Schermen::lijst, QStringList argumenten = {},
+                         QObject* ouder = nullptr);
     ~Gereedschap() override;
 
     // The palette, index 0 first.
@@ -35,24 +42,31 @@ public:
     Stuk gekozen() const override { return gekozen_; }
     int kleurNr() const { return kleurNr_; }
     const QList<Laag*>& lagen() const { return lagen_; }
-    bool verborgen() const { return verborgen_; }
+    bool verborgen() const override { return verborgen_; }
     const QList<Stap>& terug() const { return geschiedenis_.terug(); }
     const QList<Stap>& opnieuw() const { return geschiedenis_.opnieuw(); }
+    bool kanTerug() const override { return !terug().isEmpty(); }
+    bool kanOpnieuw() const override { return !opnieuw().isEmpty(); }
     QColor penKleur() const override { return kleuren()[kleurNr_]; }
-    bool heeftInkt() const;
+    bool heeftInkt() const override;
+    Balk* balk() const { return balk_.get(); }
+    // The notice on screen, if any.
+    Melding* melding() const;
 
     void start();
     void kies(Stuk stuk) override;
-    void volgendeKleur();
-    void zetVerborgen(bool verborgen);
-    void wisAlles();
+    void volgendeKleur() override;
+    void zetVerborgen(bool verborgen) override;
+    void wisAlles() override;
     void maakLagen();
     // The application was opened again while running: bring everything back.
     void heropen();
+    // Shows an already translated text for a few seconds; a newer one replaces it.
+    void meld(const QString& tekst);
 
     void onthoud(const Stap& stap) override;
-    void maakOngedaan();
-    void doeOpnieuw();
+    void maakOngedaan() override;
+    void doeOpnieuw() override;
     void knip(const QList<QPointF>& vorm, bool lasso, const Scherm& scherm) override;
 
 Q_SIGNALS:
@@ -63,7 +77,11 @@ Q_SIGNALS:
 
 private:
     void pas();
+    void sneltoetsen();
     void volgSchermen();
+    // The toolbar and the notice, where shown, float above the overlays: X11
+    // keeps no window levels, so they are raised after them.
+    void legBovenop();
 
     SchermBron schermen_;
     QStringList argumenten_;
@@ -72,5 +90,8 @@ private:
     QList<Laag*> lagen_;
     bool verborgen_ = false;
     Geschiedenis geschiedenis_;
+    std::unique_ptr<Balk> balk_;
+    std::unique_ptr<Sneltoetsen> haken_;
+    QPointer<Melding> melding_;
     bool schermenGevolgd_ = false;
 };

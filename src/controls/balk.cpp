@@ -1,0 +1,116 @@
+#include "controls/balk.h"
+
+#include "app/taal.h"
+#include "controls/balkknop.h"
+#include "controls/bediening.h"
+#include "controls/greep.h"
+#include "controls/plek.h"
+#include "controls/scheid.h"
+#include "controls/stijl.h"
+#include "platform/instellingen.h"
+#include "platform/venster.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace {
+
+// The word, and for a button with a hot key the key as the teacher presses it.
+QString tip(const QString& woord, const char* letter) {
+    if (!letter || !*letter) return woord;
+    return woord + QStringLiteral(" · ⌃⌥") + QLatin1StringView(letter);
+}
+
+} // namespace
+
+Balk::Balk(Bediening& baas, const QList<Scherm>& schermen, Elders elders) : baas_(baas) {
+    setObjectName("balk");
+    setAttribute(Qt::WA_TranslucentBackground);
+    // The toolbar is never the active window, and Qt shows tips only there.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    Venster::maakZwevend(this, false);
+    // Everything here is painted in the house colours, whatever the desktop's
+    // theme; the palette says the same for anything Qt would draw itself.
+    QPalette licht;
+    licht.setColor(QPalette::Window, Qt::white);
+    licht.setColor(QPalette::WindowText, Stijl::inkt);
+    licht.setColor(QPalette::ButtonText, Stijl::inkt);
+    setPalette(licht);
+
+    auto* rij = new QHBoxLayout(this);
+    rij->setSpacing(2);
+    rij->setContentsMargins(6, 6, 10, 6);
+    rij->setSizeConstraint(QLayout::SetFixedSize);
+
+    rij->addWidget(new Greep([this] { bewaarPlek(); }), 0, Qt::AlignVCenter);
+    voeg(rij, Stuk::wijs, "cursorarrow", "aanwijzen", "W");
+    voeg(rij, Stuk::pen, "pencil", "pen", "P");
+    voeg(rij, Stuk::markeer, "highlighter", "markeer", "M");
+    voeg(rij, Stuk::gum, "eraser", "gum", "E");
+    kleurKnop_ = knop(rij, "circle.fill", "kleur", nullptr, [this] { baas_.volgendeKleur(); });
+    terugKnop_ = knop(rij, "arrow.uturn.backward", "terug", "Z", [this] { baas_.maakOngedaan(); });
+    opnieuwKnop_ = knop(rij, "arrow.uturn.forward", "opnieuw", "Y", [this] { baas_.doeOpnieuw(); });
+    wisKnop_ = knop(rij, "trash", "wis", nullptr, [this] { baas_.wisAlles(); });
+    rij->addWidget(new Scheid, 0, Qt::AlignVCenter);
+    knop(rij, "briefcase", "gereedschap", nullptr, std::move(elders.gereedschapVenster));
+    voeg(rij, Stuk::knip, "scissors", "knip", "K");
+    voeg(rij, Stuk::lasso, "lasso", "knipVrij", "L");
+    rij->addWidget(new Scheid, 0, Qt::AlignVCenter);
+    knop(rij, "rectangle.on.rectangle", "digibord", nullptr, std::move(elders.digibord));
+    knop(rij, "xmark", "verberg", "B", [this] { baas_.zetVerborgen(true); });
+
+    // The window takes the size the buttons need in this language.
+    rij->activate();
+    adjustSize();
+    plaats(schermen);
+    pas();
+}
+
+BalkKnop* Balk::knop(QHBoxLayout* rij, const char* symbool, const char* sleutel, const char* letter,
+                     std::function<void()> blok) {
+    const QString woord = Taal::t(QLatin1StringView(sleutel));
+    auto* k = new BalkKnop(QLatin1StringView(symbool), woord, tip(woord, letter), std::move(blok));
+    rij->addWidget(k, 0, Qt::AlignVCenter);
+    return k;
+}
+
+void Balk::voeg(QHBoxLayout* rij, Stuk stuk, const char* symbool, const char* sleutel, const char* letter) {
+    stukken_.append({stuk, knop(rij, symbool, sleutel, letter, [this, stuk] { baas_.kies(stuk); })});
+}
+
+void Balk::pas() {
+    for (const auto& [stuk, knop] : stukken_)
+        knop->zetAan(stuk == baas_.gekozen());
+    kleurKnop_->zetTint(baas_.penKleur());
+    terugKnop_->setEnabled(baas_.kanTerug());
+    opnieuwKnop_->setEnabled(baas_.kanOpnieuw());
+    wisKnop_->setEnabled(baas_.heeftInkt());
+}
+
+void Balk::plaats(const QList<Scherm>& schermen) {
+    std::optional<QPointF> bewaard;
+    if (const auto x = Instellingen::getal(Instellingen::balkX))
+        bewaard = QPointF(*x, Instellingen::getal(Instellingen::balkY).value_or(0));
+    if (const auto linksOnder = Plek::balk(bewaard, size(), schermen))
+        move(Plek::naarQt(*linksOnder, size(), Schermen::hoofdHoogte()));
+}
+
+QPointF Balk::plek() const {
+    return Plek::vanQt(geometry(), Schermen::hoofdHoogte());
+}
+
+void Balk::bewaarPlek() {
+    const QPointF linksOnder = plek();
+    Instellingen::zet(Instellingen::balkX, double(linksOnder.x()));
+    Instellingen::zet(Instellingen::balkY, double(linksOnder.y()));
+}
+
+void Balk::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // White with a one-point border drawn inside the rounded edge.
+    p.setPen(QPen(Stijl::rand, 1));
+    p.setBrush(Qt::white);
+    const QRectF binnen = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.drawRoundedRect(binnen, hoekStraal - 0.5, hoekStraal - 0.5);
+}

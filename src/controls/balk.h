@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/stuk.h"
+#include "platform/schermen.h"
+
+#include <QList>
+#include <QPair>
+#include <QWidget>
+#include <functional>
+
+class Bediening;
+class BalkKnop;
+class QHBoxLayout;
+
+// The floating toolbar: tools, colour, undo, redo, clear, the website's tools,
+// clipping, the board and hiding. It floats above the overlays on every
+// desktop, never takes the keyboard, and stays where the teacher drags it.
+class Balk : public QWidget {
+    Q_OBJECT
+public:
+    // What the toolbar starts outside the drawing state.
+    struct Elders {
+        std::function<void()> gereedschapVenster; // the website's board tools
+        std::function<void()> digibord;           // the board page in the browser
+    };
+
+    static constexpr int hoekStraal = 24;
+
+    // Builds the buttons, places the window on `schermen` and shows the state;
+    // does not show the window.
+    Balk(Bediening& baas, const QList<Scherm>& schermen, Elders elders);
+
+    // Brings every button up to date with the controller.
+    void pas();
+    // Stores the current place for the next start.
+    void bewaarPlek();
+    // The bottom-left corner in global points (y upwards).
+    QPointF plek() const;
+
+    const QList<QPair<Stuk, BalkKnop*>>& stukken() const { return stukken_; }
+    BalkKnop* terugKnop() const { return terugKnop_; }
+    BalkKnop* opnieuwKnop() const { return opnieuwKnop_; }
+    BalkKnop* wisKnop() const { return wisKnop_; }
+    BalkKnop* kleurKnop() const { return kleurKnop_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void plaats(const QList<Scherm>& schermen);
+    BalkKnop* knop(QHBoxLayout* rij, const char* symbool, const char* sleutel, const char* letter,
+                   std::function<void()> blok);
+    void voeg(QHBoxLayout* rij, Stuk stuk, const char* symbool, const char* sleutel, const char* letter);
+
+    Bediening& baas_;
+    QList<QPair<Stuk, BalkKnop*>> stukken_;
+    BalkKnop* terugKnop_ = nullptr;
+    BalkKnop* opnieuwKnop_ = nullptr;
+    BalkKnop* wisKnop_ = nullptr;
+    BalkKnop* kleurKnop_ = nullptr;
+};

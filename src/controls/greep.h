@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPointF>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+// The dotted handle at the toolbar's left end: dragging it moves the whole
+// window; letting go reports, so the toolbar can remember where it is.
+class Greep : public QWidget {
+    Q_OBJECT
+public:
+    explicit Greep(std::function<void()> losgelaten, QWidget* ouder = nullptr);
+
+    QSize sizeHint() const override { return {22, 60}; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    std::function<void()> losgelaten_;
+    std::optional<QPointF> start_; // where in the window the press began
+};

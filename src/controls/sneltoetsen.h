@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <functional>
+
+class Bediening;
+class SneltoetsGreep;
+
+// One system-wide hot key: Control+Alt with `letter`. `toetsCode` is the key's
+// position code as the Mac knows it (the same place on the keyboard).
+struct Actie {
+    char letter;
+    int toetsCode;
+    std::function<void()> doe;
+};
+using Acties = QMap<quint32, Actie>;
+
+// The nine hot keys by id, acting on `baas`.
+Acties acties(Bediening& baas);
+
+// Holds the hot keys for the life of the controller.
+class Sneltoetsen : public QObject {
+    Q_OBJECT
+public:
+    explicit Sneltoetsen(Bediening& baas, QObject* ouder = nullptr);
+    ~Sneltoetsen() override;
+
+    // Grabs every key of the table. A key that another program holds is
+    // written to the log and left out; the others still work.
+    void registreer();
+    // Runs the action of `id`; an unknown id does nothing.
+    void druk(quint32 id);
+
+private:
+    Acties acties_;
+    SneltoetsGreep* greep_;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+// A whole Brimvel in the test process: its own controller, overlays, toolbar,
+// hot keys and notices on the real X server, with fresh settings and log.
+#include "app/gereedschap.h"
+#include "app/log.h"
+#include "controls/balk.h"
+#include "controls/balkknop.h"
+#include "drawing/laag.h"
+#include "gebruiker.h"
+#include "platform/instellingen.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+struct AppX11 : ::testing::Test {
+    std::unique_ptr<Gereedschap> app;
+
+    void SetUp() override {
+        Instellingen::wis(Instellingen::balkX);
+        Instellingen::wis(Instellingen::balkY);
+        QFile::remove(Log::pad());
+        Gebruiker::xdotool({"mousemove", "100", "100"});
+    }
+    void TearDown() override {
+        app.reset();
+        Hulp::draai(100);
+    }
+
+    void start(QStringList argumenten = {"brimvel"}) {
+        app = std::make_unique<Gereedschap>(Schermen::lijst, argumenten);
+        app->start();
+        ASSERT_TRUE(app->balk());
+        if (!app->verborgen()) ASSERT_TRUE(Gebruiker::zichtbaar(app->balk()));
+        for (Laag* l : app->lagen())
+            if (!app->verborgen()) ASSERT_TRUE(Gebruiker::zichtbaar(l));
+        Hulp::draai(100);
+    }
+    void herstart(QStringList argumenten = {"brimvel"}) {
+        app.reset();
+        Hulp::draai(100);
+        start(argumenten);
+    }
+
+    BalkKnop* knop(const char* symbool) const { return app->balk()->findChild<BalkKnop*>(symbool); }
+    qsizetype strepen() const { return app->lagen().first()->vlak()->strepen().size(); }
+    bool alles(bool zichtbaar) const {
+        if (app->balk()->isVisible() != zichtbaar) return false;
+        for (Laag* l : app->lagen())
+            if (l->isVisible() != zichtbaar) return false;
+        return true;
+    }
+    bool wachtOp(Stuk stuk) const {
+        return Hulp::wachtTot([&] { return app->gekozen() == stuk; }, 3000);
+    }
+    // A stroke across the first screen, clear of the toolbar and the notice.
+    static void teken() { Gebruiker::sleep({{300, 300}, {380, 330}, {460, 380}, {560, 420}}); }
+    QString log() const {
+        QFile f(Log::pad());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};

@@ -1,0 +1,108 @@
+// The hot keys, pressed on the real X server while another program is in front.
+#include "app.h"
+
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+using namespace Gebruiker;
+
+TEST_F(AppX11, SneltoetsenKiezenTekenenNemenTerugEnVerbergen) {
+    start();
+
+    toets("ctrl+alt+p");
+    ASSERT_TRUE(wachtOp(Stuk::pen));
+    Hulp::draai(100);
+    teken();
+    ASSERT_TRUE(Hulp::wachtTot([&] { return strepen() == 1; }));
+
+    toets("ctrl+alt+z");
+    EXPECT_TRUE(Hulp::wachtTot([&] { return strepen() == 0; }));
+    toets("ctrl+alt+y");
+    EXPECT_TRUE(Hulp::wachtTot([&] { return strepen() == 1; }));
+
+    // Hidden, the hot keys still listen: the same key brings everything back, ink included.
+    toets("ctrl+alt+b");
+    EXPECT_TRUE(Hulp::wachtTot([&] { return app->verborgen() && alles(false); }));
+    EXPECT_EQ(app->gekozen(), Stuk::wijs);
+    toets("ctrl+alt+b");
+    EXPECT_TRUE(Hulp::wachtTot([&] { return !app->verborgen() && alles(true); }));
+    EXPECT_EQ(strepen(), 1);
+}
+
+TEST_F(AppX11, SneltoetsenWerkenOokMetCapsLockEnNumLockAan) {
+    start();
+    for (const char* slot : {"Caps_Lock", "Num_Lock"}) {
+        SCOPED_TRACE(slot);
+        toets(slot);
+        toets("ctrl+alt+m");
+        EXPECT_TRUE(wachtOp(Stuk::markeer));
+        toets("ctrl+alt+w");
+        EXPECT_TRUE(wachtOp(Stuk::wijs));
+        toets(slot); // off again
+    }
+}
+
+namespace {
+
+// Another program on the same display that holds Control+Alt+K.
+struct AndereClient {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    ~AndereClient() { xcb_disconnect(c); }
+
+    bool houdVast(xcb_keysym_t symbool) {
+        if (xcb_connection_has_error(c)) return false;
+        const xcb_window_t wortel = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_key_symbols_t* tabel = xcb_key_symbols_alloc(c);
+        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(tabel, symbool);
+        const xcb_keycode_t code = codes ? codes[0] : 0;
+        free(codes);
+        xcb_key_symbols_free(tabel);
+        if (!code) return false;
+        xcb_generic_error_t* fout =
+            xcb_request_check(c, xcb_grab_key_checked(c, 1, wortel, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1,
+                                                      code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        free(fout);
+        return !fout;
+    }
+};
+
+} // namespace
+
+TEST_F(AppX11, EenBezetteSneltoetsWordtGelogdEnDeAndereAchtWerken) {
+    AndereClient ander;
+    ASSERT_TRUE(ander.houdVast(XK_k));
+    start();
+
+    const QString regels = log();
+    EXPECT_TRUE(regels.contains("Sneltoets 6 is al in gebruik")) << regels.toStdString();
+    EXPECT_EQ(regels.count("Sneltoets "), 1) << regels.toStdString();
+
+    // K belongs to the other program: Brimvel does not see it.
+    toets("ctrl+alt+k");
+    Hulp::draai(300);
+    EXPECT_EQ(app->gekozen(), Stuk::wijs);
+
+    struct Stap {
+        const char* toets;
+        Stuk stuk;
+    };
+    for (const Stap& s :
+         {Stap{"ctrl+alt+m", Stuk::markeer}, Stap{"ctrl+alt+e", Stuk::gum}, Stap{"ctrl+alt+l", Stuk::lasso},
+          Stap{"ctrl+alt+w", Stuk::wijs}, Stap{"ctrl+alt+p", Stuk::pen}}) {
+        SCOPED_TRACE(s.toets);
+        toets(s.toets);
+        EXPECT_TRUE(wachtOp(s.stuk));
+    }
+    Hulp::draai(100);
+    teken();
+    ASSERT_TRUE(Hulp::wachtTot([&] { return strepen() == 1; }));
+    toets("ctrl+alt+z");
+    EXPECT_TRUE(Hulp::wachtTot([&] { return strepen() == 0; }));
+    toets("ctrl+alt+y");
+    EXPECT_TRUE(Hulp::wachtTot([&] { return strepen() == 1; }));
+    toets("ctrl+alt+b");
+    EXPECT_TRUE(Hulp::wachtTot([&] { return alles(false); }));
+    toets("ctrl+alt+b");
+    EXPECT_TRUE(Hulp::wachtTot([&] { return alles(true); }));
+}
