@@ -88,10 +88,14 @@ bool SneltoetsGreep::beschikbaar() const {
 bool SneltoetsGreep::grijp(quint32 id, char letter) {
     xcb_connection_t* c = verbinding();
     if (!c || letter < 'a' || letter > 'z') return false;
-    SymboolTabel tabel(xcb_key_symbols_alloc(c));
-    // Latin letters have the keysym of their lower-case ASCII code.
-    const xcb_keycode_t toets = toetsVoor(tabel.get(), xcb_keysym_t(letter));
-    if (!toets) return false;
+    // By position, not by what the layout prints on the key: the key where a
+    // US keyboard has this letter. X keycodes of the letter block are the same
+    // under the evdev and the older xfree86 keycode sets.
+    static constexpr xcb_keycode_t plaats[26] = {
+        38, 56, 54, 40, 26, 41, 42, 43, 31, 44, 45, 46, 58, // a .. m
+        57, 32, 33, 24, 27, 39, 28, 30, 55, 25, 53, 29, 52, // n .. z
+    };
+    const xcb_keycode_t toets = plaats[letter - 'a'];
 
     // Asked all at once, answered together: a combination held by another
     // program comes back as BadAccess.
