@@ -161,8 +161,10 @@ void metAantallen(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(penSleep)->Apply(metAantallen);
 BENCHMARK(ongedaan)->Apply(metAantallen);
-BENCHMARK(gumEen)->Apply(metAantallen);
-BENCHMARK(wisScherm)->Apply(metAantallen);
+// Putting the ink back after each erase or clear costs a full redraw, outside
+// the timing but not outside the run: a fixed number of rounds keeps it short.
+BENCHMARK(gumEen)->Apply(metAantallen)->Iterations(10);
+BENCHMARK(wisScherm)->Apply(metAantallen)->Iterations(10);
 BENCHMARK(gereedschapWissel)->Apply(metAantallen);
 BENCHMARK(volledigeHertekening)->Apply(metAantallen)->Iterations(2);
 
