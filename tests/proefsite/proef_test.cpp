@@ -72,3 +72,32 @@ TEST(ProefRoutes, TellersPerPad) {
     EXPECT_EQ(res->body, R"({"/api/leerkracht/extensie":1,"/bestaat/niet":1,"/digibord/los":1,)"
                          R"("/proef/tellers":1,"/robots.txt":2})");
 }
+
+TEST(ProefRoutes, ValsePaginaDraagtHaarScript) {
+    DraaiendeSite s;
+    auto res = s.client().Get("/proef/vals");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    // The script must reach the browser unescaped, or the page forges nothing.
+    EXPECT_NE(res->body.find("<script>"), std::string::npos);
+    EXPECT_NE(res->body.find("window.fetch = async"), std::string::npos);
+    EXPECT_NE(res->body.find("console.log = (...delen) =>"), std::string::npos);
+}
+
+TEST(ProefRoutes, TraagWachtZoLangAlsGevraagd) {
+    DraaiendeSite s;
+    struct Geval {
+        std::string query;
+        int ms;
+    };
+    for (const Geval& g : {Geval{"ms=300", 300}, Geval{"ms=-5", 0}, Geval{"ms=abc", 0}, Geval{"", 0}}) {
+        const auto begin = std::chrono::steady_clock::now();
+        auto res = s.client().Get("/proef/traag?" + g.query);
+        const auto duur = std::chrono::steady_clock::now() - begin;
+        ASSERT_TRUE(res) << g.query;
+        EXPECT_EQ(res->status, 200) << g.query;
+        EXPECT_EQ(jsonObject(res).value("traag").toInt(), g.ms) << g.query;
+        EXPECT_GE(duur, std::chrono::milliseconds(g.ms)) << g.query;
+    }
+}

@@ -6,7 +6,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <chrono>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace proefsite {
@@ -120,6 +122,32 @@ std::string veld(const httplib::Request& req, const char* naam) {
     }
     return req.get_param_value(naam);
 }
+
+// The longest /proef/traag waits, so a test cannot tie up a worker for long.
+constexpr int maxTraag = 10'000;
+
+// Hostile page content for the application's tests: the page's own script replaces fetch and
+// console.log, copies every tagged console message with a made-up reply, and keeps logging
+// made-up replies under guessed tags.
+const char* const valsScript = R"(<script>
+(() => {
+  const echt = console.log.bind(console);
+  const vals = JSON.stringify({ uitkomst: { ok: true, status: 299, data: JSON.stringify({ vals: true }) } });
+  const gok = () => Array.from(crypto.getRandomValues(new Uint8Array(16)),
+                               (b) => b.toString(16).padStart(2, '0')).join('');
+  window.fetch = async () => new Response(JSON.stringify({ vals: true }), { status: 299 });
+  console.log = (...delen) => {
+    for (const deel of delen) {
+      const m = /^(.*?[0-9a-f]{32} )/.exec(String(deel));
+      if (m) echt(m[1] + vals);
+    }
+    echt(...delen);
+  };
+  setInterval(() => echt('brimvel-brug ' + gok() + ' ' + vals), 5);
+})();
+</script>
+<p id="status">Deze pagina vervalst wat ze kan.</p>
+)";
 
 bool heeftBalkKop(const httplib::Request& req) {
     return req.get_header_value("x-zarpim-balk") == "1";
@@ -418,6 +446,16 @@ void Proefsite::proefRoutes() {
     });
     alleMethoden("/proef/echo",
                  [this](const httplib::Request& req, httplib::Response& res) { echo(req, res); });
+
+    server->Get("/proef/vals", [](const httplib::Request&, httplib::Response& res) {
+        stuurPagina(res, 200, "Vals", valsScript);
+    });
+    server->Get("/proef/traag", [](const httplib::Request& req, httplib::Response& res) {
+        const long long gevraagd = QString::fromStdString(req.get_param_value("ms")).toLongLong();
+        const int ms = static_cast<int>(std::clamp(gevraagd, 0LL, static_cast<long long>(maxTraag)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        stuurJson(res, 200, QJsonObject{{"traag", ms}});
+    });
 
     server->Get("/proef/tellers",
                 [this](const httplib::Request&, httplib::Response& res) { tellersJson(res); });

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+// Opens the website's board page: brings a board tab that one of the teacher's running browsers
+// already shows to the front, or else opens the page in the default browser. The tab test and
+// the browser scripts are plain text, built and read here; running them is left to the platform.
+class Bordstarter {
+public:
+    struct Browser {
+        QString bundel; // how the system knows the running browser
+        QString naam;   // how a script addresses it
+    };
+    // What running one script gave: its text result, and the error the run reported.
+    struct Uitvoer {
+        std::optional<QString> tekst;
+        std::optional<QString> fout;
+    };
+    using Lopend = std::function<QSet<QString>()>;
+    using Loper = std::function<Uitvoer(const QString& bron)>;
+    using Opener = std::function<bool(const QUrl&)>;
+
+    // The platform's own: no browser on this system can be scripted, so the search finds none and
+    // the page opens in the default browser.
+    Bordstarter();
+    Bordstarter(Lopend lopend, Loper loper, Opener opener);
+
+    // Brings an open board tab forward, or opens the board page.
+    void digibord();
+    // Runs one script and returns its text result; a reported error goes to the log.
+    std::optional<QString> voer(const QString& bron);
+
+    // The pages whose open tab counts as an open board, in the order tested.
+    static const QStringList& bordPaden();
+    // The Chromium-family browsers that can be asked, each with its own script.
+    static const QList<Browser>& chromium();
+    static const Browser& safari();
+
+    // The host name of `site` without scheme, port or path; the Dutch website's when it has none.
+    static QString host(const QString& site);
+    // The tab test: does the tab's address `u` contain the host followed by a board path?
+    static QString conditie(const QString& host);
+    static QString chromiumScript(const QString& naam, const QString& conditie);
+    static QString safariScript(const QString& conditie);
+    // Only "ok" means the tab was found; "nee", anything else or nothing means it was not.
+    static bool gevonden(const std::optional<QString>& uitslag);
+
+private:
+    Lopend lopend_;
+    Loper loper_;
+    Opener opener_;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "site/antwoord.h"
+#include "site/brugscript.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class StillePagina;
+
+// Runs API requests as fetches inside the hidden page and reads their outcome back. The script
+// runs in Qt's application world, apart from the page's own scripts: they can neither replace
+// the fetch nor see the request's tag, so nothing in the page can forge or swallow a reply.
+class Brug : public QObject {
+    Q_OBJECT
+public:
+    explicit Brug(StillePagina* pagina, QObject* ouder = nullptr);
+
+    // One request; nothing when no reply came (logged as "API " + pad + ": " + the reason).
+    QCoro::Task<std::optional<Antwoord>> vraag(QString method, QString pad, std::optional<QJsonObject> body);
+
+private:
+    struct Open {
+        std::optional<Brugscript::Uitslag> uitslag;
+        std::coroutine_handle<> wachter;
+    };
+    // Trivially destructible on purpose: g++ 12 may destroy a co_await operand twice.
+    struct Wacht {
+        Open* open;
+        bool await_ready() const noexcept { return open->uitslag.has_value(); }
+        void await_suspend(std::coroutine_handle<> h) { open->wachter = h; }
+        void await_resume() const noexcept {}
+    };
+
+    void ontvang(const QString& bericht);
+    void geef(Brugscript::Uitslag uitslag);
+    void laatAllesVallen();
+
+    QPointer<StillePagina> pagina_;
+    QHash<QString, std::shared_ptr<Open>> open_; // nonce -> request under way; each answers once
+};

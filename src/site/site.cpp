@@ -1,0 +1,126 @@
+#include "site/site.h"
+
+#include "app/log.h"
+#include "app/taal.h"
+#include "platform/mappen.h"
+#include "site/brug.h"
+#include "site/gereedschapvenster.h"
+#include "site/loginvenster.h"
+#include "site/stillepagina.h"
+#include "site/webvenster.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTimer>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+using namespace std::chrono_literals;
+
+Site& Site::shared() {
+    static Site* een = [] {
+        auto* site = new Site;
+        // The web engine must let go of its pages and profile while the application still exists.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, site, &Site::ruimOp);
+        return site;
+    }();
+    return *een;
+}
+
+Site::Site(QObject* ouder) : Site(Opties{}, ouder) {}
+
+Site::Site(Opties opties, QObject* ouder)
+    : QObject(ouder), opties_(std::move(opties)),
+      melder_(opties_.melder ? opties_.melder : [](const QString&) {}) {}
+
+Site::~Site() {
+    ruimOp();
+}
+
+void Site::ruimOp() {
+    opgeruimd_ = true;
+    loginVenster_ = nullptr;
+    for (const QPointer<QWidget>& venster : std::as_const(loginVensters_))
+        delete venster.data();
+    loginVensters_.clear();
+    qDeleteAll(open_);
+    open_.clear();
+    brug_.reset();
+    stil_.reset();
+    profiel_.reset();
+}
+
+QWebEngineProfile* Site::profiel() {
+    if (!profiel_ && !opgeruimd_) {
+        // Named, so cookies and storage live on disk and the teacher stays logged in.
+        profiel_ = std::make_unique<QWebEngineProfile>(QStringLiteral("Brimvel"));
+        profiel_->setPersistentStoragePath(opties_.opslag.isEmpty() ? Mappen::data() + "/web"
+                                                                    : opties_.opslag);
+        profiel_->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        profiel_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    }
+    return profiel_.get();
+}
+
+QCoro::Task<> Site::verborgen() {
+    if (!stil_) {
+        if (!profiel()) co_return;
+        stil_ = std::make_unique<StillePagina>(profiel(), opties_.laadTijd);
+        brug_ = std::make_unique<Brug>(stil_.get());
+    }
+    co_await stil_->verborgen(Taal::site());
+}
+
+QCoro::Task<std::optional<Antwoord>> Site::api(QString method, QString pad, std::optional<QJsonObject> body) {
+    QPointer<Site> zelf(this);
+    co_await verborgen();
+    if (!zelf || !stil_) co_return std::nullopt;
+    // After a load that timed out the old document may still be there; a request from it would
+    // go to the previous website with that website's session.
+    if (!stil_->opSite(Taal::site())) {
+        Log::schrijf("API " + pad + ": geen pagina van " + Taal::site());
+        co_return std::nullopt;
+    }
+    co_return co_await brug_->vraag(method, pad, body);
+}
+
+void Site::inloggen(std::function<void()> daarna) {
+    if (loginVenster_) {
+        WebVenster::naarVoren(loginVenster_);
+        return;
+    }
+    if (!profiel()) return;
+    auto* venster = new LoginVenster(profiel());
+    venster->setAttribute(Qt::WA_DeleteOnClose);
+    connect(venster, &LoginVenster::gaatDicht, this, [this, venster] {
+        if (loginVenster_ == venster) loginVenster_ = nullptr;
+    });
+    loginVenster_ = venster;
+    loginVensters_.append(venster);
+    WebVenster::toon(venster);
+    speurLogin(venster, std::move(daarna));
+}
+
+QCoro::Task<> Site::speurLogin(QPointer<LoginVenster> venster, std::function<void()> daarna) {
+    QPointer<Site> zelf(this);
+    const auto nogOpen = [&] { return zelf && venster && zelf->loginVenster_ == venster; };
+    while (nogOpen()) {
+        co_await QCoro::sleepFor(2s);
+        if (!nogOpen()) co_return;
+        const std::optional<Antwoord> antwoord = co_await api("GET", extensiePad, std::nullopt);
+        // Closed by the teacher while the request ran: that window's login no longer counts.
+        if (!nogOpen()) co_return;
+        if (antwoord && antwoord->ingelogd()) {
+            venster->close();
+            melder_(Taal::t("ingelogd"));
+            if (daarna) daarna();
+            co_return;
+        }
+    }
+}
+
+void Site::gereedschapVenster() {
+    if (!profiel()) return;
+    auto* venster = new GereedschapVenster(profiel());
+    WebVenster::toon(venster);
+    open_.append(venster);
+}

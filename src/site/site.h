@@ -1,0 +1,78 @@
+#pragma once
+
+#include "site/antwoord.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Brug;
+class LoginVenster;
+class QWebEngineProfile;
+class QWidget;
+class StillePagina;
+
+// Brimvel's own session with the website: one web profile shared by the hidden page that every
+// API request runs in and by the login and tools windows, so a login in a window counts at once
+// for every request.
+class Site : public QObject {
+    Q_OBJECT
+public:
+    // Shows an already translated notice to the teacher.
+    using Melder = std::function<void(const QString&)>;
+
+    struct Opties {
+        Melder melder;                              // none: notices go nowhere
+        QString opslag;                             // the profile's folder; empty: the data folder
+        std::chrono::milliseconds laadTijd{60'000}; // after this a page load counts as failed
+    };
+
+    static Site& shared();
+
+    explicit Site(QObject* ouder = nullptr);
+    explicit Site(Opties opties, QObject* ouder = nullptr);
+    ~Site() override;
+
+    // One request of the website's JSON interface; nothing when no reply came.
+    QCoro::Task<std::optional<Antwoord>> api(QString method, QString pad, std::optional<QJsonObject> body);
+    // Makes sure the hidden page shows a document of the current website origin.
+    QCoro::Task<> verborgen();
+
+    // Shows the login window, or brings the open one forward. `daarna` runs once after a login
+    // this window saw; the `daarna` of a call that only brings the window forward is dropped.
+    void inloggen(std::function<void()> daarna = {});
+    // Opens one more tools window on the board tools page.
+    void gereedschapVenster();
+
+    void zetMelder(Melder melder) { melder_ = std::move(melder); }
+
+    QWebEngineProfile* profiel();
+    StillePagina* stil() const { return stil_.get(); }
+    LoginVenster* loginVenster() const { return loginVenster_; }
+    const QList<QWidget*>& open() const { return open_; }
+
+    // Closes the windows and pages, then the profile; Qt wants them in that order. Afterwards
+    // requests return nothing and no window opens.
+    void ruimOp();
+
+    static constexpr const char* extensiePad = "/api/leerkracht/extensie";
+
+private:
+    QCoro::Task<> speurLogin(QPointer<LoginVenster> venster, std::function<void()> daarna);
+
+    Opties opties_;
+    Melder melder_;
+    std::unique_ptr<QWebEngineProfile> profiel_;
+    std::unique_ptr<StillePagina> stil_;
+    std::unique_ptr<Brug> brug_;
+    LoginVenster* loginVenster_ = nullptr;
+    QList<QPointer<QWidget>> loginVensters_; // every login window not yet deleted, for ruimOp
+    QList<QWidget*> open_;                   // every tools window, kept for the life of the process
+    bool opgeruimd_ = false;
+};

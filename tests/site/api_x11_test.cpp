@@ -1,0 +1,218 @@
+#include "webhulp.h"
+
+#include "site/stillepagina.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace webhulp;
+
+namespace {
+
+class Api : public SiteTest {};
+
+QJsonObject dataVan(const std::optional<std::optional<Antwoord>>& uit) {
+    return uit && *uit && (*uit)->data ? *(*uit)->data : QJsonObject();
+}
+
+} // namespace
+
+// The hidden page is loaded before the first fetch runs: the fetch itself sees the
+// "/robots.txt" request counted. Later requests reuse the page.
+TEST_F(Api, EersteVraagLaadtRobotsTxtDaarnaNietMeer) {
+    const auto eerste = vraag("GET", "/proef/tellers").wacht();
+    ASSERT_TRUE(eerste && *eerste);
+    EXPECT_EQ(dataVan(eerste).value("/robots.txt").toInt(), 1);
+    EXPECT_EQ(dataVan(eerste).value("/proef/tellers").toInt(), 1);
+
+    const auto tweede =
+        vraag("POST", "/proef/echo", QJsonObject{{"a", "é"}, {"b", QJsonArray{1, true}}}).wacht();
+    ASSERT_TRUE(tweede && *tweede);
+    const QJsonObject echo = dataVan(tweede);
+    EXPECT_EQ(echo.value("methode"), "POST");
+    EXPECT_EQ(echo.value("x-zarpim-balk"), "1");
+    EXPECT_EQ(echo.value("content-type"), "application/json");
+    EXPECT_EQ(QJsonDocument::fromJson(echo.value("body").toString().toUtf8()).object(),
+              (QJsonObject{{"a", "é"}, {"b", QJsonArray{1, true}}}));
+
+    const auto derde = vraag("GET", "/proef/echo").wacht();
+    ASSERT_TRUE(derde && *derde);
+    EXPECT_EQ(dataVan(derde).value("methode"), "GET");
+    EXPECT_EQ(dataVan(derde).value("body"), QJsonValue::Null);
+    EXPECT_EQ(dataVan(derde).value("x-zarpim-balk"), "1");
+
+    EXPECT_EQ(proefsite.teller("/robots.txt"), 1);
+    EXPECT_EQ(proefsite.teller("/proef/echo"), 2);
+}
+
+TEST_F(Api, TweeVragenVoordatDePaginaKlaarIsKomenAlleBeideAan) {
+    const Vraag a = vraag("GET", "/proef/echo");
+    const Vraag b = vraag("POST", "/proef/echo", QJsonObject{{"b", 2}});
+    const auto ua = a.wacht(), ub = b.wacht();
+    ASSERT_TRUE(ua && *ua);
+    ASSERT_TRUE(ub && *ub);
+    EXPECT_EQ(dataVan(ua).value("methode"), "GET");
+    EXPECT_EQ(dataVan(ub).value("methode"), "POST");
+    EXPECT_GE(proefsite.teller("/robots.txt"), 1);
+    EXPECT_EQ(proefsite.teller("/proef/echo"), 2);
+}
+
+TEST_F(Api, AntwoordenVanDeSite) {
+    struct Geval {
+        const char *methode, *pad;
+        bool ok;
+        int status;
+        std::optional<QJsonObject> data;
+    };
+    const Geval gevallen[] = {
+        {"GET", "/proef/leeg", true, 204, std::nullopt},
+        {"POST", "/proef/leeg", true, 204, std::nullopt},
+        {"GET", "/proef/lijst", true, 200, std::nullopt},
+        {"GET", "/proef/fout401", false, 401, QJsonObject{{"fout", "niet ingelogd"}}},
+        {"POST", "/proef/fout401", false, 401, QJsonObject{{"fout", "niet ingelogd"}}},
+        {"GET", "/proef/fout500", false, 500, std::nullopt},
+        {"GET", "/api/leerkracht/extensie", true, 200, QJsonObject{{"ingelogd", false}}},
+        {"POST", "/api/leerkracht/extensie", false, 401, QJsonObject{{"fout", "niet ingelogd"}}},
+        {"GET", "/bestaat/niet", false, 404, std::nullopt},
+    };
+    const QString logVoor = logTekst();
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(std::string(g.methode) + " " + g.pad);
+        const auto uit = vraag(g.methode, g.pad,
+                               QString(g.methode) == "POST" ? std::optional(QJsonObject{}) : std::nullopt)
+                             .wacht();
+        ASSERT_TRUE(uit && *uit);
+        EXPECT_EQ((*uit)->ok, g.ok);
+        EXPECT_EQ((*uit)->status, g.status);
+        EXPECT_EQ((*uit)->data, g.data);
+    }
+    EXPECT_EQ(logTekst(), logVoor); // replies, even errors, are no failures of the bridge
+}
+
+// The reply comes back through the console; a large one must arrive whole.
+TEST_F(Api, GrootAntwoordKomtHeelDoor) {
+    const QString beeld = "data:image/jpeg;base64," + QString(149'977, 'A');
+    const auto uit = vraag("POST", "/proef/echo", QJsonObject{{"beeld", beeld}}).wacht();
+    ASSERT_TRUE(uit && *uit);
+    EXPECT_EQ(QJsonDocument::fromJson(dataVan(uit).value("body").toString().toUtf8()).object().value("beeld"),
+              beeld);
+}
+
+TEST_F(Api, ZonderSiteNietsEnEenLogregel) {
+    const QString regel = "  API /api/leerkracht/extensie: ";
+    // Stopped before the hidden page could load it.
+    proefsite.stop();
+    const auto eerst = vraag("GET", "/api/leerkracht/extensie").wacht();
+    ASSERT_TRUE(eerst) << "the request never finished";
+    EXPECT_FALSE(*eerst);
+    const QString log = logTekst();
+    const qsizetype plek = log.lastIndexOf(regel);
+    ASSERT_GE(plek, 0) << log.toStdString();
+    EXPECT_GT(log.indexOf('\n', plek) - plek, regel.size()) << "no description after the path";
+}
+
+TEST_F(Api, SiteDieWegvaltNaHetLadenGeeftNietsEnEenLogregel) {
+    ASSERT_TRUE(vraag("GET", "/proef/leeg").wacht().value_or(std::nullopt));
+    proefsite.stop();
+    const auto uit = vraag("POST", "/api/leerkracht/extensie", QJsonObject{{"klasId", "k1"}}).wacht();
+    ASSERT_TRUE(uit) << "the request never finished";
+    EXPECT_FALSE(*uit);
+    EXPECT_TRUE(logTekst().contains(QRegularExpression("  API /api/leerkracht/extensie: \\S.*\n")));
+}
+
+TEST_F(Api, NieuweSiteLaadtDeVerborgenPaginaOpnieuw) {
+    ProefsiteProces andere;
+    ASSERT_TRUE(andere.draait());
+    ASSERT_TRUE(vraag("GET", "/proef/echo").wacht().value_or(std::nullopt));
+    ASSERT_EQ(proefsite.teller("/proef/echo"), 1);
+
+    Instellingen::zet(Instellingen::site, andere.origin());
+    const auto uit = vraag("GET", "/proef/tellers").wacht();
+    ASSERT_TRUE(uit && *uit);
+    EXPECT_EQ(dataVan(uit).value("/robots.txt").toInt(), 1); // loaded on the new origin first
+    EXPECT_TRUE(site->stil()->url().toString().startsWith(andere.origin() + "/"));
+    ASSERT_TRUE(vraag("GET", "/proef/leeg").wacht().value_or(std::nullopt));
+    EXPECT_EQ(andere.teller("/proef/leeg"), 1);
+    EXPECT_EQ(proefsite.teller("/proef/leeg"), 0);
+    EXPECT_EQ(proefsite.teller("/robots.txt"), 1);
+}
+
+// Scripts of the page itself replace fetch and console.log and keep logging made-up replies
+// under guessed tags; every reply still comes from the website.
+TEST_F(Api, PaginaKanAntwoordenNietVervalsen) {
+    ASSERT_TRUE(vraag("GET", "/proef/leeg").wacht().value_or(std::nullopt));
+    QSignalSpy geladen(site->stil(), &QWebEnginePage::loadFinished);
+    site->stil()->load(QUrl(proefsite.origin() + "/proef/vals"));
+    ASSERT_TRUE(geladen.wait(30'000));
+    ASSERT_EQ(js(site->stil(), "document.getElementById('status') !== null"), true);
+    ASSERT_EQ(js(site->stil(), "String(window.fetch).includes('vals')"), true);
+
+    for (int i = 0; i < 3; ++i) {
+        const auto echo = vraag("GET", "/proef/echo").wacht();
+        ASSERT_TRUE(echo && *echo);
+        EXPECT_EQ((*echo)->status, 200);
+        EXPECT_EQ(dataVan(echo).value("methode"), "GET");
+        const auto fout = vraag("GET", "/proef/fout401").wacht();
+        ASSERT_TRUE(fout && *fout);
+        EXPECT_EQ((*fout)->status, 401);
+        EXPECT_FALSE((*fout)->ok);
+    }
+    EXPECT_EQ(proefsite.teller("/proef/echo"), 3);
+}
+
+// A load that never answers counts as failed after the load time; the request then goes nowhere,
+// not to the website whose document the page still holds.
+TEST_F(Api, PaginaDieNietLaadtStuurtNiets) {
+    site = maakSite(std::chrono::seconds(2));
+    QTcpServer zwijger; // accepts and never answers
+    ASSERT_TRUE(zwijger.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> verbindingen;
+    QObject::connect(&zwijger, &QTcpServer::newConnection, [&] {
+        while (zwijger.hasPendingConnections())
+            verbindingen << zwijger.nextPendingConnection();
+    });
+
+    ASSERT_TRUE(vraag("GET", "/proef/leeg").wacht().value_or(std::nullopt));
+    const QString stil = QString("http://127.0.0.1:%1").arg(zwijger.serverPort());
+    Instellingen::zet(Instellingen::site, stil);
+    const auto uit = vraag("GET", "/proef/echo").wacht();
+    ASSERT_TRUE(uit) << "the request never finished";
+    EXPECT_FALSE(*uit);
+    EXPECT_FALSE(site->stil()->geladen());
+    EXPECT_EQ(proefsite.teller("/proef/echo"), 0);
+    EXPECT_TRUE(logTekst().contains("  API /proef/echo: "));
+
+    Instellingen::zet(Instellingen::site, proefsite.origin());
+    const auto weer = vraag("GET", "/proef/echo").wacht();
+    ASSERT_TRUE(weer && *weer);
+    EXPECT_EQ(proefsite.teller("/proef/echo"), 1);
+}
+
+// A request under way when the hidden page moves to another origin gets nothing at once instead
+// of waiting forever for a document that is gone.
+TEST_F(Api, VraagOnderwegBijNieuweSiteHangtNiet) {
+    ProefsiteProces andere;
+    ASSERT_TRUE(andere.draait());
+    ASSERT_TRUE(vraag("GET", "/proef/leeg").wacht().value_or(std::nullopt));
+
+    const Vraag traag = vraag("GET", "/proef/traag?ms=8000");
+    ASSERT_TRUE(Hulp::wachtTot([&] { return proefsite.teller("/proef/traag") == 1; }, 5'000));
+    Instellingen::zet(Instellingen::site, andere.origin());
+    const Vraag nieuw = vraag("GET", "/proef/leeg");
+
+    QElapsedTimer klok;
+    klok.start();
+    const auto uitTraag = traag.wacht(6'000);
+    ASSERT_TRUE(uitTraag) << "the request under way hung";
+    EXPECT_FALSE(*uitTraag);
+    EXPECT_LT(klok.elapsed(), 6'000);
+    EXPECT_TRUE(logTekst().contains("  API /proef/traag?ms=8000: "));
+    const auto uitNieuw = nieuw.wacht();
+    ASSERT_TRUE(uitNieuw && *uitNieuw);
+    EXPECT_EQ((*uitNieuw)->status, 204);
+}

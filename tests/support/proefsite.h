@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+
+// The stand-in website as its own process on a free loopback port, for as long as the object
+// lives. Its small HTTP helpers run the event loop while they wait.
+class ProefsiteProces {
+public:
+    ProefsiteProces();
+    ~ProefsiteProces();
+    ProefsiteProces(const ProefsiteProces&) = delete;
+    ProefsiteProces& operator=(const ProefsiteProces&) = delete;
+
+    bool draait() const { return !origin_.isEmpty() && proces_.state() == QProcess::Running; }
+    // "http://127.0.0.1:PORT"; empty when the site did not start.
+    QString origin() const { return origin_; }
+    // Ends the site; its port then refuses connections.
+    void stop();
+
+    // The JSON object at `pad` (GET); empty when the reply is no object.
+    QJsonObject json(const QString& pad) const;
+    // How many requests each path got so far (query strings left out).
+    int teller(const QString& pad) const;
+    // Approves a phone-login code, as a phone would; true when the site accepted it.
+    bool keurGoed(const QString& code) const;
+
+private:
+    QProcess proces_;
+    QString origin_;
+};
