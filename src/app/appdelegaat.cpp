@@ -1,8 +1,10 @@
 #include "app/appdelegaat.h"
 
 #include "app/gereedschap.h"
+#include "site/site.h"
 
 void AppDelegaat::klaarMetStarten() {
+    Site::shared().zetMelder([](const QString& tekst) { Gereedschap::shared().meld(tekst); });
     Gereedschap::shared().start();
 }
 

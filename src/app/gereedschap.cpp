@@ -6,6 +6,8 @@
 #include "controls/sneltoetsen.h"
 #include "drawing/laag.h"
 #include "drawing/tekenvlak.h"
+#include "site/bordstarter.h"
+#include "site/site.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -53,8 +55,9 @@ void Gereedschap::legBovenop() {
 void Gereedschap::start() {
     maakLagen();
 
-    // The tools window and the board launcher are wired in once the website side has them.
-    balk_ = std::make_unique<Balk>(*this, schermen_(), Balk::Elders{[] {}, [] {}});
+    balk_ = std::make_unique<Balk>(
+        *this, schermen_(),
+        Balk::Elders{[] { Site::shared().gereedschapVenster(); }, [this] { digibord(); }});
     balk_->show();
     legBovenop();
 
@@ -68,6 +71,10 @@ void Gereedschap::start() {
         return;
     }
     meld(Taal::t("sneltoets"));
+}
+
+void Gereedschap::digibord() {
+    Bordstarter().digibord();
 }
 
 void Gereedschap::sneltoetsen() {

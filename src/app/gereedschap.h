@@ -67,6 +67,8 @@ public:
     void onthoud(const Stap& stap) override;
     void maakOngedaan() override;
     void doeOpnieuw() override;
+    // Brings an open board tab to the front, or opens the board page.
+    void digibord();
     void knip(const QList<QPointF>& vorm, bool lasso, const Scherm& scherm) override;
 
 Q_SIGNALS:
