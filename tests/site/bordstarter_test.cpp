@@ -3,9 +3,10 @@
 #include "platform/instellingen.h"
 #include "site/bordstarter.h"
 
+#include "support/browserhaak.h"
+
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QObject>
 
@@ -15,23 +16,6 @@ QString logTekst() {
     QFile f(Log::pad());
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
-
-// Stands in for the default browser through Qt's URL-handler hook.
-class Browserhaak : public QObject {
-    Q_OBJECT
-public:
-    Browserhaak() {
-        QDesktopServices::setUrlHandler("http", this, "open");
-        QDesktopServices::setUrlHandler("https", this, "open");
-    }
-    ~Browserhaak() override {
-        QDesktopServices::unsetUrlHandler("http");
-        QDesktopServices::unsetUrlHandler("https");
-    }
-    QList<QUrl> geopend;
-public Q_SLOTS:
-    void open(const QUrl& url) { geopend << url; }
-};
 
 class BordstarterTest : public ::testing::Test {
 protected:
@@ -198,5 +182,3 @@ TEST_F(BordstarterTest, OngeldigAdresOpentNietsEnLogt) {
     EXPECT_TRUE(browser.geopend.isEmpty());
     EXPECT_TRUE(logTekst().contains("  Digibord openen mislukt: https://a b.org/digibord\n"));
 }
-
-#include "bordstarter_test.moc"

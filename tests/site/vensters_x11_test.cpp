@@ -2,9 +2,9 @@
 
 #include "site/gereedschapvenster.h"
 #include "site/loginvenster.h"
+#include "support/browserhaak.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QPushButton>
 #include <QTest>
 #include <QWebEngineView>
@@ -40,23 +40,6 @@ QSet<QWidget*> bovensteVensters() {
     const QWidgetList lijst = QApplication::topLevelWidgets();
     return QSet<QWidget*>(lijst.begin(), lijst.end());
 }
-
-// Stands in for the default browser through Qt's URL-handler hook.
-class Browserhaak : public QObject {
-    Q_OBJECT
-public:
-    Browserhaak() {
-        QDesktopServices::setUrlHandler("http", this, "open");
-        QDesktopServices::setUrlHandler("https", this, "open");
-    }
-    ~Browserhaak() override {
-        QDesktopServices::unsetUrlHandler("http");
-        QDesktopServices::unsetUrlHandler("https");
-    }
-    QList<QUrl> geopend;
-public Q_SLOTS:
-    void open(const QUrl& url) { geopend << url; }
-};
 
 } // namespace
 
@@ -208,5 +191,3 @@ TEST_F(Vensters, NieuwVensterGaatNaarDeStandaardbrowser) {
     EXPECT_EQ(bovensteVensters(), voor);
     EXPECT_TRUE(venster->web()->url().toString().endsWith("/tv")); // the window itself stays put
 }
-
-#include "vensters_x11_test.moc"
