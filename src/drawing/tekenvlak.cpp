@@ -111,18 +111,19 @@ QRect Tekenvlak::sleep(QPointF punt, qreal drukFactor) {
 }
 
 QRect Tekenvlak::laatLos() {
-    const Stuk stuk = baas_.gekozen();
-    if (!isKeuze(stuk)) {
-        QRect vuil;
-        if (StreepPtr klaar = std::exchange(bezig_, nullptr)) {
-            strepen_.append(klaar);
-            inkt_.legBovenop(*klaar);
-            vuil = naarWidget(klaar->inktGrenzen());
-            baas_.onthoud({Stap::Soort::erbij, this, {klaar}});
-        }
-        gummen_ = false;
-        return vuil;
+    // A stroke is finished whatever the tool is by now: a hotkey may have
+    // chosen a clip tool while the pen was still down, and the ink stays.
+    QRect vuil;
+    if (StreepPtr klaar = std::exchange(bezig_, nullptr)) {
+        strepen_.append(klaar);
+        inkt_.legBovenop(*klaar);
+        vuil = naarWidget(klaar->inktGrenzen());
+        baas_.onthoud({Stap::Soort::erbij, this, {klaar}});
     }
+    gummen_ = false;
+
+    const Stuk stuk = baas_.gekozen();
+    if (!isKeuze(stuk)) return vuil;
 
     const QList<QPointF> punten = std::exchange(keuze_, {});
     if (punten.size() < 2) return rect();

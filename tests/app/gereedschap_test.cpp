@@ -254,3 +254,14 @@ TEST(Gereedschap, SelectionHandsOverTheBoxInGlobalPoints) {
     EXPECT_EQ(knip[1][0].value<QList<QPointF>>(), (QList<QPointF>{{-290, 60}, {-280, 80}}));
     EXPECT_TRUE(knip[1][1].toBool());
 }
+
+TEST(Gereedschap, AStrokeStillBeingDrawnWhenAClipToolIsChosenIsKept) {
+    Opstelling o;
+    o.g.kies(Stuk::pen);
+    o.vlak(0)->druk({10, 10}, 0.55, false);
+    o.vlak(0)->sleep({50, 50}, 0.55);
+    o.g.kies(Stuk::knip); // a hotkey while the pen is down
+    o.vlak(0)->laatLos();
+    EXPECT_EQ(o.vlak(0)->strepen().size(), 1);
+    EXPECT_EQ(o.g.terug().size(), 1);
+}
