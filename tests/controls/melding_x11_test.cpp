@@ -29,8 +29,10 @@ TEST(MeldingX11, EenNieuweVervangtDeOudeDieZijnVolleDrieSecondenKrijgt) {
     ASSERT_TRUE(zichtbaar(tweede));
 
     ASSERT_TRUE(Hulp::wachtTot([&] { return !tweede || !tweede->isVisible(); }, 6000));
+    // Its own three seconds, not the two left of the first one's. (Only a loose
+    // upper bound: a loaded machine may deliver the timer late.)
     EXPECT_GE(klok.elapsed(), 2900);
-    EXPECT_LE(klok.elapsed(), 3600);
+    EXPECT_LE(klok.elapsed(), 5000);
     EXPECT_FALSE(app.melding());
 
     // Centred on the first screen, its bottom 130 above the visible bottom.

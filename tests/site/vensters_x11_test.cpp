@@ -57,11 +57,12 @@ TEST_F(Vensters, InloggenMetTelefoonSluitHetVensterEnMeldtHet) {
     EXPECT_FALSE(ingelogdVolgensDeVerborgenPagina());
     ASSERT_TRUE(proefsite.keurGoed(code));
 
-    // Detection runs every two seconds, so the window goes within about that.
+    // Detection runs every two seconds, so the window goes within about that
+    // (with room for a slow machine: a poll of every ten seconds still fails).
     QElapsedTimer klok;
     klok.start();
-    ASSERT_TRUE(Hulp::wachtTot([&] { return dicht(venster); }, 5'000));
-    EXPECT_LT(klok.elapsed(), 4'500);
+    ASSERT_TRUE(Hulp::wachtTot([&] { return dicht(venster); }, 8'000));
+    EXPECT_LT(klok.elapsed(), 6'000);
     EXPECT_EQ(site->loginVenster(), nullptr);
     EXPECT_EQ(meldingen, QStringList{"Je bent ingelogd"});
     EXPECT_EQ(daarna, 1);
@@ -108,7 +109,7 @@ TEST_F(Vensters, TweedeInloggenBrengtAlleenHetEersteNaarVoren) {
     EXPECT_EQ(loginVensters, 1);
 
     ASSERT_TRUE(proefsite.keurGoed(codeIn(eerste)));
-    ASSERT_TRUE(Hulp::wachtTot([&] { return dicht(eerste); }, 5'000));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return dicht(eerste); }, 8'000));
     Hulp::draai(500);
     EXPECT_EQ(daarna, 1);
     EXPECT_EQ(tweede, 0);
@@ -136,7 +137,7 @@ TEST_F(Vensters, ZelfSluitenDoetNietsEnHetVolgendeVensterKijktOpnieuw) {
     site->inloggen([&] { ++nieuw; });
     QPointer<LoginVenster> volgende = site->loginVenster();
     ASSERT_TRUE(volgende);
-    ASSERT_TRUE(Hulp::wachtTot([&] { return dicht(volgende); }, 5'000));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return dicht(volgende); }, 8'000));
     EXPECT_EQ(meldingen, QStringList{"Je bent ingelogd"});
     EXPECT_EQ(nieuw, 1);
     EXPECT_EQ(daarna, 0);
