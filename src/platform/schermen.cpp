@@ -8,9 +8,6 @@
 QRectF Scherm::qtFrame(qreal hoofdHoogte) const {
     return Coords::naarQt(frame, hoofdHoogte);
 }
-QRectF Scherm::qtZicht(qreal hoofdHoogte) const {
-    return Coords::naarQt(zicht, hoofdHoogte);
-}
 
 namespace Schermen {
 

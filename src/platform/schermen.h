@@ -17,9 +17,8 @@ struct Scherm {
     QString naam;
     QPointer<QScreen> qt;
 
-    // The frame and visible frame in Qt's global coordinates.
+    // The frame in Qt's global coordinates.
     QRectF qtFrame(qreal hoofdHoogte) const;
-    QRectF qtZicht(qreal hoofdHoogte) const;
 };
 
 namespace Schermen {
