@@ -55,6 +55,16 @@ struct AppX11 : ::testing::Test {
     }
     // A stroke across the first screen, clear of the toolbar and the notice.
     static void teken() { Gebruiker::sleep({{300, 300}, {380, 330}, {460, 380}, {560, 420}}); }
+    // With the pen chosen: one stroke, taken back with Control+Alt+Z and brought again with Y.
+    void tekenTerugEnOpnieuw() {
+        Hulp::draai(100);
+        teken();
+        ASSERT_TRUE(Hulp::wachtTot([&] { return strepen() == 1; }));
+        Gebruiker::toets("ctrl+alt+z");
+        EXPECT_TRUE(Hulp::wachtTot([&] { return strepen() == 0; }));
+        Gebruiker::toets("ctrl+alt+y");
+        EXPECT_TRUE(Hulp::wachtTot([&] { return strepen() == 1; }));
+    }
     QString log() const {
         QFile f(Log::pad());
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();

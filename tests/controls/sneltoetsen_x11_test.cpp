@@ -12,14 +12,7 @@ TEST_F(AppX11, SneltoetsenKiezenTekenenNemenTerugEnVerbergen) {
 
     toets("ctrl+alt+p");
     ASSERT_TRUE(wachtOp(Stuk::pen));
-    Hulp::draai(100);
-    teken();
-    ASSERT_TRUE(Hulp::wachtTot([&] { return strepen() == 1; }));
-
-    toets("ctrl+alt+z");
-    EXPECT_TRUE(Hulp::wachtTot([&] { return strepen() == 0; }));
-    toets("ctrl+alt+y");
-    EXPECT_TRUE(Hulp::wachtTot([&] { return strepen() == 1; }));
+    tekenTerugEnOpnieuw();
 
     // Hidden, the hot keys still listen: the same key brings everything back, ink included.
     toets("ctrl+alt+b");
@@ -94,13 +87,7 @@ TEST_F(AppX11, EenBezetteSneltoetsWordtGelogdEnDeAndereAchtWerken) {
         toets(s.toets);
         EXPECT_TRUE(wachtOp(s.stuk));
     }
-    Hulp::draai(100);
-    teken();
-    ASSERT_TRUE(Hulp::wachtTot([&] { return strepen() == 1; }));
-    toets("ctrl+alt+z");
-    EXPECT_TRUE(Hulp::wachtTot([&] { return strepen() == 0; }));
-    toets("ctrl+alt+y");
-    EXPECT_TRUE(Hulp::wachtTot([&] { return strepen() == 1; }));
+    tekenTerugEnOpnieuw();
     toets("ctrl+alt+b");
     EXPECT_TRUE(Hulp::wachtTot([&] { return alles(false); }));
     toets("ctrl+alt+b");
