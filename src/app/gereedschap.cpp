@@ -1,13 +1,11 @@
 #include "app/gereedschap.h"
 
-#include "app/taal.h"
+#include "basis/taal.h"
 #include "controls/balk.h"
 #include "controls/melding.h"
 #include "controls/sneltoetsen.h"
 #include "drawing/laag.h"
 #include "drawing/tekenvlak.h"
-#include "site/bordstarter.h"
-#include "site/site.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -20,8 +18,9 @@ Gereedschap& Gereedschap::shared() {
     return *een;
 }
 
-Gereedschap::Gereedschap(SchermBron schermen, QStringList argumenten, QObject* ouder)
-    : QObject(ouder), schermen_(std::move(schermen)), argumenten_(std::move(argumenten)) {}
+Gereedschap::Gereedschap(SchermBron schermen, QStringList argumenten, Diensten diensten, QObject* ouder)
+    : QObject(ouder), schermen_(std::move(schermen)), argumenten_(std::move(argumenten)),
+      diensten_(std::move(diensten)) {}
 
 Gereedschap::~Gereedschap() {
     delete melding_;
@@ -55,9 +54,12 @@ void Gereedschap::legBovenop() {
 void Gereedschap::start() {
     maakLagen();
 
-    balk_ = std::make_unique<Balk>(
-        *this, schermen_(),
-        Balk::Elders{[] { Site::shared().gereedschapVenster(); }, [this] { digibord(); }});
+    balk_ = std::make_unique<Balk>(*this, schermen_(),
+                                   Balk::Elders{[this] {
+                                                    if (diensten_.gereedschapVenster)
+                                                        diensten_.gereedschapVenster();
+                                                },
+                                                [this] { digibord(); }});
     balk_->show();
     legBovenop();
 
@@ -74,7 +76,7 @@ void Gereedschap::start() {
 }
 
 void Gereedschap::digibord() {
-    Bordstarter().digibord();
+    if (diensten_.digibord) diensten_.digibord();
 }
 
 void Gereedschap::sneltoetsen() {
@@ -223,4 +225,5 @@ void Gereedschap::doeOpnieuw() {
 
 void Gereedschap::knip(const QList<QPointF>& vorm, bool lasso, const Scherm& scherm) {
     Q_EMIT knipGevraagd(vorm, lasso, scherm);
+    if (diensten_.knip) diensten_.knip(vorm, lasso, scherm);
 }

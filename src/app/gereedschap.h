@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/stuk.h"
+#include "app/diensten.h"
+#include "basis/stuk.h"
 #include "controls/bediening.h"
 #include "drawing/baas.h"
 #include "drawing/geschiedenis.h"
@@ -30,10 +31,13 @@ public:
     using SchermBron = std::function<QList<Scherm>()>;
 
     static Gereedschap& shared();
+    // Hands the application's services to the shared controller; before start().
+    void zetDiensten(Diensten diensten) { diensten_ = std::move(diensten); }
 
-    // `schermen` gives the current screens (Qt's by default); `argumenten` the command line.
+    // `schermen` gives the current screens (Qt's by default); `argumenten` the
+    // command line; `diensten` what the controller starts outside the drawing state.
     explicit Gereedschap(SchermBron schermen = Schermen::lijst, QStringList argumenten = {},
-                         QObject* ouder = nullptr);
+                         Diensten diensten = {}, QObject* ouder = nullptr);
     ~Gereedschap() override;
 
     // The palette, index 0 first.
@@ -87,6 +91,7 @@ private:
 
     SchermBron schermen_;
     QStringList argumenten_;
+    Diensten diensten_;
     Stuk gekozen_ = Stuk::wijs;
     int kleurNr_ = 0;
     QList<Laag*> lagen_;

@@ -1,13 +1,13 @@
 #include "controls/balk.h"
 
-#include "app/taal.h"
+#include "basis/instellingen.h"
+#include "basis/taal.h"
 #include "controls/balkknop.h"
 #include "controls/bediening.h"
 #include "controls/greep.h"
 #include "controls/plek.h"
 #include "controls/scheid.h"
 #include "controls/stijl.h"
-#include "platform/instellingen.h"
 #include "platform/venster.h"
 
 #include <QHBoxLayout>
@@ -16,9 +16,9 @@
 namespace {
 
 // The word, and for a button with a hot key the key as the teacher presses it.
-QString tip(const QString& woord, const char* letter) {
-    if (!letter || !*letter) return woord;
-    return woord + QStringLiteral(" · ⌃⌥") + QLatin1StringView(letter);
+QString tip(const QString& woord, char letter) {
+    if (!letter) return woord;
+    return woord + QStringLiteral(" · ⌃⌥") + QChar::fromLatin1(letter);
 }
 
 } // namespace
@@ -43,21 +43,19 @@ Balk::Balk(Bediening& baas, const QList<Scherm>& schermen, Elders elders) : baas
     rij->setSizeConstraint(QLayout::SetFixedSize);
 
     rij->addWidget(new Greep([this] { bewaarPlek(); }), 0, Qt::AlignVCenter);
-    voeg(rij, Stuk::wijs, "cursorarrow", "aanwijzen", "W");
-    voeg(rij, Stuk::pen, "pencil", "pen", "P");
-    voeg(rij, Stuk::markeer, "highlighter", "markeer", "M");
-    voeg(rij, Stuk::gum, "eraser", "gum", "E");
-    kleurKnop_ = knop(rij, "circle.fill", "kleur", nullptr, [this] { baas_.volgendeKleur(); });
-    terugKnop_ = knop(rij, "arrow.uturn.backward", "terug", "Z", [this] { baas_.maakOngedaan(); });
-    opnieuwKnop_ = knop(rij, "arrow.uturn.forward", "opnieuw", "Y", [this] { baas_.doeOpnieuw(); });
-    wisKnop_ = knop(rij, "trash", "wis", nullptr, [this] { baas_.wisAlles(); });
-    rij->addWidget(new Scheid, 0, Qt::AlignVCenter);
-    knop(rij, "briefcase", "gereedschap", nullptr, std::move(elders.gereedschapVenster));
-    voeg(rij, Stuk::knip, "scissors", "knip", "K");
-    voeg(rij, Stuk::lasso, "lasso", "knipVrij", "L");
-    rij->addWidget(new Scheid, 0, Qt::AlignVCenter);
-    knop(rij, "rectangle.on.rectangle", "digibord", nullptr, std::move(elders.digibord));
-    knop(rij, "xmark", "verberg", "B", [this] { baas_.zetVerborgen(true); });
+    for (const ActieRegel& r : actieTabel()) {
+        if (!r.symbool) continue;
+        if (r.scheidingErvoor) rij->addWidget(new Scheid, 0, Qt::AlignVCenter);
+        std::function<void()> blok = [this, d = r.doel] { voerUit(baas_, d); };
+        if (r.doel == Doel::gereedschap) blok = elders.gereedschapVenster;
+        if (r.doel == Doel::digibord) blok = elders.digibord;
+        BalkKnop* k = knop(rij, r.symbool, r.tekst, r.letter, std::move(blok));
+        if (const auto stuk = stukVan(r.doel)) stukken_.append({*stuk, k});
+        if (r.doel == Doel::kleur) kleurKnop_ = k;
+        if (r.doel == Doel::terug) terugKnop_ = k;
+        if (r.doel == Doel::opnieuw) opnieuwKnop_ = k;
+        if (r.doel == Doel::wis) wisKnop_ = k;
+    }
 
     // The window takes the size the buttons need in this language.
     rij->activate();
@@ -66,16 +64,12 @@ Balk::Balk(Bediening& baas, const QList<Scherm>& schermen, Elders elders) : baas
     pas();
 }
 
-BalkKnop* Balk::knop(QHBoxLayout* rij, const char* symbool, const char* sleutel, const char* letter,
+BalkKnop* Balk::knop(QHBoxLayout* rij, const char* symbool, const char* sleutel, char letter,
                      std::function<void()> blok) {
     const QString woord = Taal::t(QLatin1StringView(sleutel));
     auto* k = new BalkKnop(QLatin1StringView(symbool), woord, tip(woord, letter), std::move(blok));
     rij->addWidget(k, 0, Qt::AlignVCenter);
     return k;
-}
-
-void Balk::voeg(QHBoxLayout* rij, Stuk stuk, const char* symbool, const char* sleutel, const char* letter) {
-    stukken_.append({stuk, knop(rij, symbool, sleutel, letter, [this, stuk] { baas_.kies(stuk); })});
 }
 
 void Balk::pas() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/stuk.h"
+#include "basis/stuk.h"
 #include "platform/schermen.h"
 
 #include <QList>
@@ -48,9 +48,8 @@ protected:
 
 private:
     void plaats(const QList<Scherm>& schermen);
-    BalkKnop* knop(QHBoxLayout* rij, const char* symbool, const char* sleutel, const char* letter,
+    BalkKnop* knop(QHBoxLayout* rij, const char* symbool, const char* sleutel, char letter,
                    std::function<void()> blok);
-    void voeg(QHBoxLayout* rij, Stuk stuk, const char* symbool, const char* sleutel, const char* letter);
 
     Bediening& baas_;
     QList<QPair<Stuk, BalkKnop*>> stukken_;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/stuk.h"
+#include "basis/acties.h"
+#include "basis/stuk.h"
 
 #include <QColor>
 
@@ -24,3 +25,7 @@ public:
     virtual void wisAlles() = 0;
     virtual void zetVerborgen(bool verborgen) = 0;
 };
+
+// Runs the action of a row of the action table on `baas`. False for the rows
+// that start something outside the drawing state (the website's tools, the board).
+bool voerUit(Bediening& baas, Doel doel);

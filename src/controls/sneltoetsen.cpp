@@ -1,22 +1,16 @@
 #include "controls/sneltoetsen.h"
 
-#include "app/log.h"
+#include "basis/log.h"
 #include "controls/bediening.h"
 #include "platform/sneltoetsgreep.h"
 
 Acties acties(Bediening& baas) {
-    Bediening* b = &baas;
-    return {
-        {1, {'B', 11, [b] { b->zetVerborgen(!b->verborgen()); }}},
-        {2, {'P', 35, [b] { b->kies(Stuk::pen); }}},
-        {3, {'M', 46, [b] { b->kies(Stuk::markeer); }}},
-        {4, {'E', 14, [b] { b->kies(Stuk::gum); }}},
-        {5, {'W', 13, [b] { b->kies(Stuk::wijs); }}},
-        {6, {'K', 40, [b] { b->kies(Stuk::knip); }}},
-        {7, {'L', 37, [b] { b->kies(Stuk::lasso); }}},
-        {8, {'Z', 6, [b] { b->maakOngedaan(); }}},
-        {9, {'Y', 16, [b] { b->doeOpnieuw(); }}},
-    };
+    Acties tabel;
+    for (const ActieRegel& r : actieTabel())
+        if (r.sneltoets)
+            tabel.insert(r.sneltoets,
+                         {r.letter, r.macToetsCode, [b = &baas, d = r.doel] { voerUit(*b, d); }});
+    return tabel;
 }
 
 Sneltoetsen::Sneltoetsen(Bediening& baas, QObject* ouder)

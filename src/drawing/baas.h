@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/stuk.h"
+#include "basis/stuk.h"
 #include "drawing/stap.h"
 #include "platform/schermen.h"
 

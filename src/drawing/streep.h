@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/stuk.h"
+#include "basis/stuk.h"
 
 #include <QColor>
 #include <QList>

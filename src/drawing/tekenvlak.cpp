@@ -1,6 +1,6 @@
 #include "drawing/tekenvlak.h"
 
-#include "app/taal.h"
+#include "basis/taal.h"
 #include "drawing/gum.h"
 #include "platform/coords.h"
 

@@ -1,7 +1,7 @@
 #include "site/bordstarter.h"
 
-#include "app/log.h"
-#include "app/taal.h"
+#include "basis/log.h"
+#include "basis/taal.h"
 
 #include <QDesktopServices>
 

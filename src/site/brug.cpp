@@ -1,6 +1,6 @@
 #include "site/brug.h"
 
-#include "app/log.h"
+#include "basis/log.h"
 #include "site/stillepagina.h"
 
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "site/gereedschapvenster.h"
 
-#include "app/taal.h"
+#include "basis/taal.h"
 #include "site/webvenster.h"
 
 #include <QVBoxLayout>

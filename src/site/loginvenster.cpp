@@ -1,6 +1,6 @@
 #include "site/loginvenster.h"
 
-#include "app/taal.h"
+#include "basis/taal.h"
 #include "site/webvenster.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "site/site.h"
 
-#include "app/log.h"
-#include "app/taal.h"
+#include "basis/log.h"
+#include "basis/taal.h"
 #include "platform/mappen.h"
 #include "site/brug.h"
 #include "site/gereedschapvenster.h"

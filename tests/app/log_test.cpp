@@ -1,4 +1,4 @@
-#include "app/log.h"
+#include "basis/log.h"
 
 #include <QDir>
 #include <QFile>

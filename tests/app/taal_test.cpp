@@ -1,5 +1,5 @@
-#include "app/taal.h"
-#include "platform/instellingen.h"
+#include "basis/instellingen.h"
+#include "basis/taal.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // A whole Brimvel in the test process: its own controller, overlays, toolbar,
 // hot keys and notices on the real X server, with fresh settings and log.
 #include "app/gereedschap.h"
-#include "app/log.h"
+#include "basis/instellingen.h"
+#include "basis/log.h"
 #include "controls/balk.h"
 #include "controls/balkknop.h"
 #include "drawing/laag.h"
 #include "gebruiker.h"
-#include "platform/instellingen.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

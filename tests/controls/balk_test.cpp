@@ -1,4 +1,4 @@
-#include "app/taal.h"
+#include "basis/taal.h"
 #include "controls/balk.h"
 #include "controls/balkknop.h"
 #include "controls/greep.h"

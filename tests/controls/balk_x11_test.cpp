@@ -1,10 +1,10 @@
 // The toolbar on a real X server, clicked with the real pointer.
+#include "basis/instellingen.h"
 #include "controls/balk.h"
 #include "controls/balkknop.h"
 #include "controls/greep.h"
 #include "gebruiker.h"
 #include "nep.h"
-#include "platform/instellingen.h"
 
 #include <QToolTip>
 #include <QWindow>

@@ -1,7 +1,7 @@
 // The whole toolbar on the real X server: clicking it, dragging it, and where
 // it comes back after a restart.
 #include "app.h"
-#include "app/taal.h"
+#include "basis/taal.h"
 #include "controls/greep.h"
 #include "controls/melding.h"
 

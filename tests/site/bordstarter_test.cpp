@@ -1,6 +1,6 @@
-#include "app/log.h"
-#include "app/taal.h"
-#include "platform/instellingen.h"
+#include "basis/instellingen.h"
+#include "basis/log.h"
+#include "basis/taal.h"
 #include "site/bordstarter.h"
 
 #include "support/browserhaak.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/log.h"
-#include "platform/instellingen.h"
+#include "basis/instellingen.h"
+#include "basis/log.h"
 #include "platform/mappen.h"
 #include "site/site.h"
 #include "support/hulp.h"

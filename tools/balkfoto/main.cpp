@@ -4,9 +4,9 @@
 //
 // Runs on an X display (for example the test Xvfb). The settings it writes go
 // to a folder of its own, never to the user's.
+#include "basis/instellingen.h"
 #include "controls/balk.h"
 #include "controls/bediening.h"
-#include "platform/instellingen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "app/taal.h"
+#include "basis/taal.h"
 
 #include <iterator>
 

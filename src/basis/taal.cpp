@@ -1,6 +1,7 @@
-#include "app/taal.h"
+#include "basis/taal.h"
 
-#include "platform/instellingen.h"
+#include "basis/instellingen.h"
+#include "basis/versie.h"
 
 #include <QLocale>
 
@@ -68,11 +69,11 @@ QString Taal::kiesSite(const std::optional<QString>& siteInstelling, const QStri
 }
 
 QString Taal::ingebouwdeSite(const QString& code) {
-    if (code == u"en") return QString::fromUtf8(BRIMVEL_SITE_EN);
-    if (code == u"de") return QString::fromUtf8(BRIMVEL_SITE_DE);
-    if (code == u"fr") return QString::fromUtf8(BRIMVEL_SITE_FR);
-    if (code == u"es") return QString::fromUtf8(BRIMVEL_SITE_ES);
-    return QString::fromUtf8(BRIMVEL_SITE_NL);
+    if (code == u"en") return QString::fromUtf8(IngebouwdeSite::en);
+    if (code == u"de") return QString::fromUtf8(IngebouwdeSite::de);
+    if (code == u"fr") return QString::fromUtf8(IngebouwdeSite::fr);
+    if (code == u"es") return QString::fromUtf8(IngebouwdeSite::es);
+    return QString::fromUtf8(IngebouwdeSite::nl);
 }
 
 QString Taal::tekst(const QString& code, const QString& sleutel) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "basis/stuk.h"
+
+#include <QList>
+#include <optional>
+
+// Everything the teacher can start from the toolbar or with a hot key.
+enum class Doel {
+    wijs,
+    pen,
+    markeer,
+    gum,
+    kleur,
+    terug,
+    opnieuw,
+    wis,
+    gereedschap,
+    knip,
+    lasso,
+    digibord,
+    verberg
+};
+
+// One row of the action table that the toolbar and the hot keys read.
+struct ActieRegel {
+    Doel doel;
+    const char* tekst;    // text key of its word
+    const char* symbool;  // toolbar icon; nullptr: not on the toolbar
+    bool scheidingErvoor; // on the toolbar, a separator before it
+    quint32 sneltoets;    // id of its hot key, Control+Alt+letter; 0: none
+    char letter;          // the hot key's letter, as on a US keyboard
+    int macToetsCode;     // the same key's place code on a Mac keyboard
+};
+
+// In toolbar order; rows without an icon come last.
+const QList<ActieRegel>& actieTabel();
+
+// The tool a row chooses, if it chooses one.
+std::optional<Stuk> stukVan(Doel doel);
