@@ -2,7 +2,10 @@
 
 #include "app/gereedschap.h"
 #include "site/bordstarter.h"
+#include "basis/versie.h"
 #include "site/site.h"
+
+#include <QApplication>
 
 void AppDelegaat::klaarMetStarten() {
     Site::shared().zetMelder([](const QString& tekst) { Gereedschap::shared().meld(tekst); });
@@ -11,6 +14,11 @@ void AppDelegaat::klaarMetStarten() {
         .gereedschapVenster = [] { Site::shared().gereedschapVenster(); },
         .digibord = [] { Bordstarter().digibord(); },
         .knip = {},
+        .inloggen = [] { Site::shared().inloggen(); },
+        // Until the updater is built in: the running version, and nothing stands ready.
+        .bijwerker = {.huidig = [] { return QString(Versie::tekst); }, .klaarVersie = {}, .opKlaar = {}, .kijk = {}, .installeer = {}},
+        .stop = [] { QApplication::quit(); },
+        .autostart = {},
     });
     g.start();
 }

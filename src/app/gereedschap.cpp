@@ -4,8 +4,10 @@
 #include "controls/balk.h"
 #include "controls/melding.h"
 #include "controls/sneltoetsen.h"
+#include "controls/statusmenu.h"
 #include "drawing/laag.h"
 #include "drawing/tekenvlak.h"
+#include "platform/autostart.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -25,6 +27,7 @@ Gereedschap::Gereedschap(SchermBron schermen, QStringList argumenten, Diensten d
 Gereedschap::~Gereedschap() {
     delete melding_;
     balk_.reset();
+    icoon_.reset();
     haken_.reset();
     qDeleteAll(lagen_);
 }
@@ -59,12 +62,14 @@ void Gereedschap::start() {
                                                     if (diensten_.gereedschapVenster)
                                                         diensten_.gereedschapVenster();
                                                 },
-                                                [this] { digibord(); }});
+                                                [this] { digibord(); },
+                                                [this](const QRect& bij) {
+                                                    if (icoon_) icoon_->openBij(bij);
+                                                }});
     balk_->show();
     legBovenop();
 
-    // maakIcoon(): the tray item comes here.
-
+    maakIcoon();
     sneltoetsen();
     volgSchermen();
 
@@ -77,6 +82,23 @@ void Gereedschap::start() {
 
 void Gereedschap::digibord() {
     if (diensten_.digibord) diensten_.digibord();
+}
+
+void Gereedschap::maakIcoon() {
+    if (!diensten_.autostart) diensten_.autostart = Autostart::maak();
+    icoon_ = std::make_unique<Statusmenu>(*this,
+                                          MenuDiensten{
+                                              .gereedschapVenster = diensten_.gereedschapVenster,
+                                              .digibord = [this] { digibord(); },
+                                              .inloggen = diensten_.inloggen,
+                                              .bijwerker = diensten_.bijwerker,
+                                              .stop = diensten_.stop,
+                                          },
+                                          *diensten_.autostart);
+    // Without a tray host the toolbar offers the menu with a button of its own.
+    balk_->zetMenuKnop(!icoon_->inSysteemvak());
+    connect(icoon_.get(), &Statusmenu::systeemvakVeranderd, this,
+            [this](bool beschikbaar) { balk_->zetMenuKnop(!beschikbaar); });
 }
 
 void Gereedschap::sneltoetsen() {

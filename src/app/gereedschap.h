@@ -19,6 +19,7 @@ class Balk;
 class Laag;
 class Melding;
 class Sneltoetsen;
+class Statusmenu;
 
 // The one owner of the drawing state: the chosen tool, the ink colour, the
 // overlays of all screens and the undo history. Every control changes that
@@ -54,6 +55,8 @@ public:
     QColor penKleur() const override { return kleuren()[kleurNr_]; }
     bool heeftInkt() const override;
     Balk* balk() const { return balk_.get(); }
+    // The menu, in the tray and from the toolbar; none before start().
+    Statusmenu* icoon() const { return icoon_.get(); }
     // The notice on screen, if any.
     Melding* melding() const;
 
@@ -83,6 +86,7 @@ Q_SIGNALS:
 
 private:
     void pas();
+    void maakIcoon();
     void sneltoetsen();
     void volgSchermen();
     // The toolbar and the notice, where shown, float above the overlays: X11
@@ -98,6 +102,7 @@ private:
     bool verborgen_ = false;
     Geschiedenis geschiedenis_;
     std::unique_ptr<Balk> balk_;
+    std::unique_ptr<Statusmenu> icoon_;
     std::unique_ptr<Sneltoetsen> haken_;
     QPointer<Melding> melding_;
     bool schermenGevolgd_ = false;

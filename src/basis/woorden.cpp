@@ -349,6 +349,12 @@ constexpr Regel regels[] = {
         "Systemeinstellungen öffnen",
         "Ouvrir les Réglages Système",
         "Abrir Ajustes del Sistema"}},
+    {"menu", {
+        "Menu",
+        "Menu",
+        "Menü",
+        "Menu",
+        "Menú"}},
     {"metMac", {
         "Openen bij inloggen",
         "Open at login",

@@ -42,7 +42,9 @@ Balk::Balk(Bediening& baas, const QList<Scherm>& schermen, Elders elders) : baas
     rij->setContentsMargins(6, 6, 10, 6);
     rij->setSizeConstraint(QLayout::SetFixedSize);
 
-    rij->addWidget(new Greep([this] { bewaarPlek(); }), 0, Qt::AlignVCenter);
+    std::function<void(QPoint)> grepMenu;
+    if (elders.menu) grepMenu = [menu = elders.menu](QPoint p) { menu(QRect(p, QSize(1, 1))); };
+    rij->addWidget(new Greep([this] { bewaarPlek(); }, grepMenu), 0, Qt::AlignVCenter);
     for (const ActieRegel& r : actieTabel()) {
         if (!r.symbool) continue;
         if (r.scheidingErvoor) rij->addWidget(new Scheid, 0, Qt::AlignVCenter);
@@ -55,6 +57,14 @@ Balk::Balk(Bediening& baas, const QList<Scherm>& schermen, Elders elders) : baas
         if (r.doel == Doel::terug) terugKnop_ = k;
         if (r.doel == Doel::opnieuw) opnieuwKnop_ = k;
         if (r.doel == Doel::wis) wisKnop_ = k;
+    }
+
+    if (elders.menu) {
+        menuKnop_ = knop(rij, "ellipsis", "menu", 0, {});
+        menuKnop_->hide();
+        // Called on release, when the button knows where it is.
+        auto* k = menuKnop_;
+        k->zetBlok([k, menu = elders.menu] { menu(QRect(k->mapToGlobal(QPoint(0, 0)), k->size())); });
     }
 
     // The window takes the size the buttons need in this language.
@@ -70,6 +80,16 @@ BalkKnop* Balk::knop(QHBoxLayout* rij, const char* symbool, const char* sleutel,
     auto* k = new BalkKnop(QLatin1StringView(symbool), woord, tip(woord, letter), std::move(blok));
     rij->addWidget(k, 0, Qt::AlignVCenter);
     return k;
+}
+
+void Balk::zetMenuKnop(bool zichtbaar) {
+    if (!menuKnop_ || menuKnop_->isVisibleTo(this) == zichtbaar) return;
+    // The bottom-left corner stays where it is; the toolbar grows to the right.
+    const QPointF linksOnder = plek();
+    menuKnop_->setVisible(zichtbaar);
+    layout()->activate();
+    adjustSize();
+    move(Plek::naarQt(linksOnder, size(), Schermen::hoofdHoogte()));
 }
 
 void Balk::pas() {

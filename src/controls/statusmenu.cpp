@@ -1,0 +1,156 @@
+#include "controls/statusmenu.h"
+
+#include "basis/log.h"
+#include "basis/taal.h"
+#include "controls/bediening.h"
+#include "controls/iconen.h"
+#include "controls/menuregel.h"
+#include "platform/autostart.h"
+#include "platform/systeemvak.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QPalette>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+Statusmenu::Statusmenu(Bediening& baas, MenuDiensten diensten, Autostart& autostart, QObject* ouder)
+    : QObject(ouder), baas_(baas), diensten_(std::move(diensten)), autostart_(autostart),
+      menu_(std::make_unique<QMenu>()), systeemvak_(new Systeemvak(this)) {
+    menu_->setObjectName("statusmenu");
+    for (const ActieRegel& r : menuRegels()) {
+        if (r.menuScheidingErvoor) menu_->addSeparator();
+        menu_->addAction(maak(r));
+    }
+    // Another program (a session's settings) may switch opening at login too.
+    connect(menu_.get(), &QMenu::aboutToShow, this,
+            [this] { regel(Doel::metMac)->setChecked(autostart_.aan()); });
+
+    icoon_ = std::make_unique<QSystemTrayIcon>();
+    zetIcoon();
+    icoon_->setToolTip(Taal::t("naam"));
+    icoon_->setContextMenu(menu_.get());
+    // A click opens the menu too, as on a menu bar; the context click already does.
+    connect(icoon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::Trigger) menu_->popup(QCursor::pos());
+    });
+    icoon_->show();
+    connect(systeemvak_, &Systeemvak::veranderd, this, [this](bool beschikbaar) {
+        if (beschikbaar) {
+            // Embedded afresh in the new host.
+            icoon_->hide();
+            icoon_->show();
+        }
+        Q_EMIT systeemvakVeranderd(beschikbaar);
+    });
+}
+
+Statusmenu::~Statusmenu() {
+    icoon_.reset();
+}
+
+MenuRegel* Statusmenu::regel(Doel doel) const {
+    return regels_.value(doel);
+}
+
+bool Statusmenu::inSysteemvak() const {
+    return systeemvak_->beschikbaar();
+}
+
+void Statusmenu::open(const QPoint& plek) {
+    menu_->popup(plek);
+}
+
+void Statusmenu::openBij(const QRect& anker) {
+    const QSize maat = menu_->sizeHint();
+    QPoint plek(anker.left(), anker.top() - maat.height());
+    const QScreen* scherm = QGuiApplication::screenAt(anker.center());
+    if (scherm && plek.y() < scherm->availableGeometry().top()) plek.setY(anker.bottom() + 1);
+    menu_->popup(plek);
+}
+
+void Statusmenu::zetIcoon() {
+    const bool donker = QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
+    icoon_->setIcon(Iconen::paneel(donker));
+}
+
+MenuRegel* Statusmenu::maak(const ActieRegel& r) {
+    const QString titel = Taal::t(QLatin1StringView(r.tekst));
+    const QKeySequence toets = r.menuToets ? QKeySequence(QString::fromLatin1(r.menuToets)) : QKeySequence();
+    auto* m = new MenuRegel(titel, toets, {}, menu_.get());
+    m->setObjectName(QLatin1StringView(r.tekst));
+    regels_.insert(r.doel, m);
+    auto roep = [](const std::function<void()>& f) {
+        return [f] {
+            if (f) f();
+        };
+    };
+    switch (r.doel) {
+    case Doel::gereedschap:
+        m->zetBlok(roep(diensten_.gereedschapVenster));
+        break;
+    case Doel::digibord:
+        m->zetBlok(roep(diensten_.digibord));
+        break;
+    case Doel::inloggen:
+        m->zetBlok(roep(diensten_.inloggen));
+        break;
+    case Doel::metMac:
+        m->setCheckable(true);
+        m->setChecked(autostart_.aan());
+        m->zetBlok([this] { wisselOpenen(); });
+        break;
+    case Doel::installeer:
+        // Shown once the updater has a version ready.
+        m->setText({});
+        m->setVisible(false);
+        m->zetBlok([i = diensten_.bijwerker.installeer] {
+            if (i) i();
+        });
+        if (diensten_.bijwerker.opKlaar)
+            diensten_.bijwerker.opKlaar([self = QPointer<Statusmenu>(this)] {
+                if (self) self->toonKlaar();
+            });
+        break;
+    case Doel::updateZoek:
+        if (diensten_.bijwerker.huidig) m->setText(titel + " (" + diensten_.bijwerker.huidig() + ")");
+        // The check runs on; it reports with notices of its own.
+        m->zetBlok(roep(diensten_.bijwerker.kijk));
+        break;
+    case Doel::afsluiten:
+        m->zetBlok([this] { stop(); });
+        break;
+    default:
+        m->zetBlok([this, d = r.doel] { voerUit(baas_, d); });
+        break;
+    }
+    return m;
+}
+
+void Statusmenu::wisselOpenen() {
+    QString fout;
+    if (!autostart_.zet(!autostart_.aan(), &fout)) Log::schrijf("Openen bij inloggen: " + fout);
+    // Whatever happened, the check mark shows the real state.
+    if (MenuRegel* m = regel(Doel::metMac)) m->setChecked(autostart_.aan());
+}
+
+void Statusmenu::toonKlaar() {
+    MenuRegel* m = regel(Doel::installeer);
+    if (!m) return;
+    const std::optional<QString> versie = diensten_.bijwerker.klaarVersie ? diensten_.bijwerker.klaarVersie() : std::nullopt;
+    // Without a version there is nothing to install.
+    if (!versie) return;
+    m->setText(Taal::t("updateKnop").replace("%@", *versie));
+    m->setVisible(true);
+}
+
+void Statusmenu::stop() {
+    // A version that stands ready goes in first; its installer ends Brimvel.
+    if (diensten_.bijwerker.klaarVersie && diensten_.bijwerker.klaarVersie() && diensten_.bijwerker.installeer && diensten_.bijwerker.installeer())
+        return;
+    if (diensten_.stop)
+        diensten_.stop();
+    else
+        QApplication::quit();
+}
