@@ -1,8 +1,8 @@
 #include "app/appdelegaat.h"
 
 #include "app/gereedschap.h"
-#include "site/bordstarter.h"
 #include "basis/versie.h"
+#include "site/bordstarter.h"
 #include "site/site.h"
 
 #include <QApplication>
@@ -16,7 +16,11 @@ void AppDelegaat::klaarMetStarten() {
         .knip = {},
         .inloggen = [] { Site::shared().inloggen(); },
         // Until the updater is built in: the running version, and nothing stands ready.
-        .bijwerker = {.huidig = [] { return QString(Versie::tekst); }, .klaarVersie = {}, .opKlaar = {}, .kijk = {}, .installeer = {}},
+        .bijwerker = {.huidig = [] { return QString(Versie::tekst); },
+                      .klaarVersie = {},
+                      .opKlaar = {},
+                      .kijk = {},
+                      .installeer = {}},
         .stop = [] { QApplication::quit(); },
         .autostart = {},
     });

@@ -23,7 +23,7 @@ QString tip(const QString& woord, char letter) {
 
 } // namespace
 
-Balk::Balk(Bediening& baas, const QList<Scherm>& schermen, Elders elders) : baas_(baas) {
+Balk::Balk(Bediening& baas, const QList<Scherm>& schermen, Elders elders) : baas_(baas), schermen_(schermen) {
     setObjectName("balk");
     setAttribute(Qt::WA_TranslucentBackground);
     // The toolbar is never the active window, and Qt shows tips only there.
@@ -84,12 +84,16 @@ BalkKnop* Balk::knop(QHBoxLayout* rij, const char* symbool, const char* sleutel,
 
 void Balk::zetMenuKnop(bool zichtbaar) {
     if (!menuKnop_ || menuKnop_->isVisibleTo(this) == zichtbaar) return;
-    // The bottom-left corner stays where it is; the toolbar grows to the right.
     const QPointF linksOnder = plek();
     menuKnop_->setVisible(zichtbaar);
     layout()->activate();
     adjustSize();
-    move(Plek::naarQt(linksOnder, size(), Schermen::hoofdHoogte()));
+    // A place the teacher chose keeps its bottom-left corner and the toolbar
+    // grows to the right; the default place is centred afresh.
+    if (!standaardPlek_)
+        move(Plek::naarQt(linksOnder, size(), Schermen::hoofdHoogte()));
+    else
+        plaats(schermen_);
 }
 
 void Balk::pas() {
@@ -105,8 +109,9 @@ void Balk::plaats(const QList<Scherm>& schermen) {
     std::optional<QPointF> bewaard;
     if (const auto x = Instellingen::getal(Instellingen::balkX))
         bewaard = QPointF(*x, Instellingen::getal(Instellingen::balkY).value_or(0));
-    if (const auto linksOnder = Plek::balk(bewaard, size(), schermen))
-        move(Plek::naarQt(*linksOnder, size(), Schermen::hoofdHoogte()));
+    const auto linksOnder = Plek::balk(bewaard, size(), schermen);
+    if (linksOnder) move(Plek::naarQt(*linksOnder, size(), Schermen::hoofdHoogte()));
+    standaardPlek_ = linksOnder == Plek::balk(std::nullopt, size(), schermen);
 }
 
 QPointF Balk::plek() const {
@@ -114,6 +119,7 @@ QPointF Balk::plek() const {
 }
 
 void Balk::bewaarPlek() {
+    standaardPlek_ = false;
     const QPointF linksOnder = plek();
     Instellingen::zet(Instellingen::balkX, double(linksOnder.x()));
     Instellingen::zet(Instellingen::balkY, double(linksOnder.y()));

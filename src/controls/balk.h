@@ -58,6 +58,8 @@ private:
                    std::function<void()> blok);
 
     Bediening& baas_;
+    QList<Scherm> schermen_;
+    bool standaardPlek_ = true; // not a place the teacher chose
     QList<QPair<Stuk, BalkKnop*>> stukken_;
     BalkKnop* terugKnop_ = nullptr;
     BalkKnop* opnieuwKnop_ = nullptr;

@@ -63,6 +63,8 @@ void Statusmenu::open(const QPoint& plek) {
 }
 
 void Statusmenu::openBij(const QRect& anker) {
+    // The size the menu takes once shown, with its style's margins.
+    menu_->ensurePolished();
     const QSize maat = menu_->sizeHint();
     QPoint plek(anker.left(), anker.top() - maat.height());
     const QScreen* scherm = QGuiApplication::screenAt(anker.center());
@@ -138,7 +140,8 @@ void Statusmenu::wisselOpenen() {
 void Statusmenu::toonKlaar() {
     MenuRegel* m = regel(Doel::installeer);
     if (!m) return;
-    const std::optional<QString> versie = diensten_.bijwerker.klaarVersie ? diensten_.bijwerker.klaarVersie() : std::nullopt;
+    const std::optional<QString> versie =
+        diensten_.bijwerker.klaarVersie ? diensten_.bijwerker.klaarVersie() : std::nullopt;
     // Without a version there is nothing to install.
     if (!versie) return;
     m->setText(Taal::t("updateKnop").replace("%@", *versie));
@@ -147,7 +150,8 @@ void Statusmenu::toonKlaar() {
 
 void Statusmenu::stop() {
     // A version that stands ready goes in first; its installer ends Brimvel.
-    if (diensten_.bijwerker.klaarVersie && diensten_.bijwerker.klaarVersie() && diensten_.bijwerker.installeer && diensten_.bijwerker.installeer())
+    if (diensten_.bijwerker.klaarVersie && diensten_.bijwerker.klaarVersie() &&
+        diensten_.bijwerker.installeer && diensten_.bijwerker.installeer())
         return;
     if (diensten_.stop)
         diensten_.stop();

@@ -90,7 +90,8 @@ TEST_F(AutostartTest, SwitchingOnWritesAnEntryAndOffRemovesIt) {
     EXPECT_TRUE(tekst.contains("\nExec=\"/opt/Mijn Apps/Brimvel.app/Contents/Linux/brimvel\"\n"));
     EXPECT_TRUE(autostart.aan());
     // Nothing but the entry: the write went through a file renamed into place.
-    EXPECT_EQ(QDir(map.path() + "/gebruiker/autostart").entryList(QDir::Files), QStringList{"brimvel.desktop"});
+    EXPECT_EQ(QDir(map.path() + "/gebruiker/autostart").entryList(QDir::Files),
+              QStringList{"brimvel.desktop"});
 
     ASSERT_TRUE(autostart.zet(false, &fout)) << fout.toStdString();
     EXPECT_FALSE(QFile::exists(autostart.pad()));
@@ -99,7 +100,8 @@ TEST_F(AutostartTest, SwitchingOnWritesAnEntryAndOffRemovesIt) {
 }
 
 TEST_F(AutostartTest, AnEntryTheTeacherSwitchedOffElsewhereReadsAsOffAndComesBackOn) {
-    schrijf(autostart.pad(), "[Desktop Entry]\nType=Application\nExec=brimvel\nX-GNOME-Autostart-enabled=false\n");
+    schrijf(autostart.pad(),
+            "[Desktop Entry]\nType=Application\nExec=brimvel\nX-GNOME-Autostart-enabled=false\n");
     EXPECT_FALSE(autostart.aan());
     ASSERT_TRUE(autostart.zet(true, nullptr));
     EXPECT_TRUE(autostart.aan());
