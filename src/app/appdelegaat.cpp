@@ -23,6 +23,7 @@ void AppDelegaat::klaarMetStarten() {
                       .installeer = {}},
         .stop = [] { QApplication::quit(); },
         .autostart = {},
+        .systeemvak = {},
     });
     g.start();
 }

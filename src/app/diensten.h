@@ -8,7 +8,8 @@
 #include <functional>
 #include <memory>
 
-class Autostart;
+class OpenBijInloggen;
+class Systeemvak;
 
 // What the controller starts outside the drawing state. The application fills
 // these in with the real website, board launcher and capture; a test hands in
@@ -27,6 +28,7 @@ struct Diensten {
     Bijwerken bijwerker;
     // Ends Brimvel; none: the application quits.
     std::function<void()> stop;
-    // Opening at login; none: the platform's own.
-    std::shared_ptr<Autostart> autostart;
+    // Opening at login and the tray; none: the platform's own.
+    std::shared_ptr<OpenBijInloggen> autostart;
+    std::shared_ptr<Systeemvak> systeemvak;
 };

@@ -7,7 +7,9 @@
 #include "controls/statusmenu.h"
 #include "drawing/laag.h"
 #include "drawing/tekenvlak.h"
-#include "platform/autostart.h"
+#include "platform/openbijinloggen.h"
+#include "platform/platform.h"
+#include "platform/systeemvak.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -85,7 +87,9 @@ void Gereedschap::digibord() {
 }
 
 void Gereedschap::maakIcoon() {
-    if (!diensten_.autostart) diensten_.autostart = Autostart::maak();
+    // The entry is named as the installed desktop entry, as desktops expect.
+    if (!diensten_.autostart) diensten_.autostart = Platform::openBijInloggen("brimvel");
+    if (!diensten_.systeemvak) diensten_.systeemvak = Platform::systeemvak();
     icoon_ = std::make_unique<Statusmenu>(*this,
                                           MenuDiensten{
                                               .gereedschapVenster = diensten_.gereedschapVenster,
@@ -94,7 +98,7 @@ void Gereedschap::maakIcoon() {
                                               .bijwerker = diensten_.bijwerker,
                                               .stop = diensten_.stop,
                                           },
-                                          *diensten_.autostart);
+                                          *diensten_.autostart, *diensten_.systeemvak);
     // Without a tray host the toolbar offers the menu with a button of its own.
     balk_->zetMenuKnop(!icoon_->inSysteemvak());
     connect(icoon_.get(), &Statusmenu::systeemvakVeranderd, this,

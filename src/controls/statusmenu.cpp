@@ -5,7 +5,7 @@
 #include "controls/bediening.h"
 #include "controls/iconen.h"
 #include "controls/menuregel.h"
-#include "platform/autostart.h"
+#include "platform/openbijinloggen.h"
 #include "platform/systeemvak.h"
 
 #include <QApplication>
@@ -15,9 +15,12 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
-Statusmenu::Statusmenu(Bediening& baas, MenuDiensten diensten, Autostart& autostart, QObject* ouder)
+using namespace std::chrono_literals;
+
+Statusmenu::Statusmenu(Bediening& baas, MenuDiensten diensten, OpenBijInloggen& autostart,
+                       Systeemvak& systeemvak, QObject* ouder)
     : QObject(ouder), baas_(baas), diensten_(std::move(diensten)), autostart_(autostart),
-      menu_(std::make_unique<QMenu>()), systeemvak_(new Systeemvak(this)) {
+      systeemvak_(systeemvak), menu_(std::make_unique<QMenu>()), inSysteemvak_(systeemvak.beschikbaar()) {
     menu_->setObjectName("statusmenu");
     for (const ActieRegel& r : menuRegels()) {
         if (r.menuScheidingErvoor) menu_->addSeparator();
@@ -36,14 +39,23 @@ Statusmenu::Statusmenu(Bediening& baas, MenuDiensten diensten, Autostart& autost
         if (r == QSystemTrayIcon::Trigger) menu_->popup(QCursor::pos());
     });
     icoon_->show();
-    connect(systeemvak_, &Systeemvak::veranderd, this, [this](bool beschikbaar) {
-        if (beschikbaar) {
-            // Embedded afresh in the new host.
-            icoon_->hide();
-            icoon_->show();
-        }
-        Q_EMIT systeemvakVeranderd(beschikbaar);
-    });
+    // A panel may start, stop or restart while Brimvel runs. Qt tells no one
+    // but its own icons; asking is a cached lookup, so a steady look is cheap.
+    klok_.setInterval(1s);
+    connect(&klok_, &QTimer::timeout, this, &Statusmenu::kijkNaarSysteemvak);
+    klok_.start();
+}
+
+void Statusmenu::kijkNaarSysteemvak() {
+    const bool nu = systeemvak_.beschikbaar();
+    if (nu == inSysteemvak_) return;
+    inSysteemvak_ = nu;
+    if (nu) {
+        // Embedded afresh in the new host.
+        icoon_->hide();
+        icoon_->show();
+    }
+    Q_EMIT systeemvakVeranderd(nu);
 }
 
 Statusmenu::~Statusmenu() {
@@ -52,10 +64,6 @@ Statusmenu::~Statusmenu() {
 
 MenuRegel* Statusmenu::regel(Doel doel) const {
     return regels_.value(doel);
-}
-
-bool Statusmenu::inSysteemvak() const {
-    return systeemvak_->beschikbaar();
 }
 
 void Statusmenu::open(const QPoint& plek) {

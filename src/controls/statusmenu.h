@@ -6,14 +6,15 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class Autostart;
 class Bediening;
 class MenuRegel;
 class QMenu;
+class OpenBijInloggen;
 class QSystemTrayIcon;
 class Systeemvak;
 
@@ -44,7 +45,9 @@ struct MenuDiensten {
 class Statusmenu : public QObject {
     Q_OBJECT
 public:
-    Statusmenu(Bediening& baas, MenuDiensten diensten, Autostart& autostart, QObject* ouder = nullptr);
+    // `systeemvak` tells whether the desktop has a tray host; `autostart` is opening at login.
+    Statusmenu(Bediening& baas, MenuDiensten diensten, OpenBijInloggen& autostart, Systeemvak& systeemvak,
+               QObject* ouder = nullptr);
     ~Statusmenu() override;
 
     QMenu* menu() const { return menu_.get(); }
@@ -52,7 +55,7 @@ public:
     // The entry of an action of the table; nullptr for a row not in the menu.
     MenuRegel* regel(Doel doel) const;
     // Whether a tray host shows the icon now.
-    bool inSysteemvak() const;
+    bool inSysteemvak() const { return inSysteemvak_; }
     // Opens the menu at `plek` (global, Qt's pixels), as a context menu.
     void open(const QPoint& plek);
     // Opens the menu just above `anker` (a button, global), or below it where there is no room above.
@@ -68,12 +71,15 @@ private:
     void toonKlaar();
     void stop();
     void zetIcoon();
+    void kijkNaarSysteemvak();
 
     Bediening& baas_;
     MenuDiensten diensten_;
-    Autostart& autostart_;
+    OpenBijInloggen& autostart_;
+    Systeemvak& systeemvak_;
     std::unique_ptr<QMenu> menu_;
     QMap<Doel, QPointer<MenuRegel>> regels_;
     std::unique_ptr<QSystemTrayIcon> icoon_;
-    Systeemvak* systeemvak_;
+    bool inSysteemvak_;
+    QTimer klok_;
 };

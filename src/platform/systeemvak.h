@@ -1,25 +1,9 @@
 #pragma once
 
-#include <QObject>
-#include <QTimer>
-
-// Whether the desktop has a tray host (a panel that shows tray icons), and
-// when one comes or goes while Brimvel runs. Stock GNOME and some kiosk
-// sessions have none; a panel may also be started or restarted later.
-class Systeemvak : public QObject {
-    Q_OBJECT
+// The system tray, where the status icon and its menu live.
+class Systeemvak {
 public:
-    explicit Systeemvak(QObject* ouder = nullptr);
-
-    bool beschikbaar() const { return beschikbaar_; }
-    static bool nu();
-
-Q_SIGNALS:
-    void veranderd(bool beschikbaar);
-
-private:
-    void kijk();
-
-    bool beschikbaar_;
-    QTimer klok_;
+    virtual ~Systeemvak() = default;
+    // Whether this session shows tray icons at all.
+    virtual bool beschikbaar() const = 0;
 };

@@ -3,8 +3,9 @@
 #include "basis/taal.h"
 #include "controls/menuregel.h"
 #include "controls/statusmenu.h"
-#include "nep.h"
-#include "platform/autostart.h"
+#include "platform/openbijinloggen.h"
+#include "platform/systeemvak.h"
+#include "support/nepbaas.h"
 
 #include <QFile>
 #include <QMenu>
@@ -12,7 +13,7 @@
 
 namespace {
 
-struct NepAutostart : Autostart {
+struct NepAutostart : OpenBijInloggen {
     bool staat = false;
     QString weigert; // non-empty: every change fails with this description
     bool aan() const override { return staat; }
@@ -34,6 +35,9 @@ QString log() {
 struct StatusmenuTest : ::testing::Test {
     NepBaas baas;
     NepAutostart autostart;
+    struct : Systeemvak {
+        bool beschikbaar() const override { return false; }
+    } systeemvak;
     QStringList gedaan;
     std::optional<QString> klaar;
     std::function<void()> opKlaar;
@@ -61,7 +65,7 @@ struct StatusmenuTest : ::testing::Test {
                                                 },
                                                 .stop = noteer("stop"),
                                             },
-                                            autostart);
+                                            autostart, systeemvak);
     }
     MenuRegel* regel(Doel d) const { return menu->regel(d); }
 };

@@ -1,15 +1,17 @@
 // The menu on a real X server, opened from a tray host's icon and from the
 // toolbar, each entry chosen with the real pointer.
-#include "app.h"
 #include "controls/menuregel.h"
 #include "controls/statusmenu.h"
-#include "platform/autostart.h"
+#include "platform/xdgautostart.h"
+#include "support/app.h"
+
+#include <QStandardPaths>
 
 #include <QMenu>
 #include <QProcess>
 #include <QSystemTrayIcon>
 
-using namespace Gebruiker;
+using namespace X11;
 
 namespace {
 
@@ -51,6 +53,7 @@ struct StatusmenuX11 : AppX11 {
                               }},
             .stop = noteer("stop"),
             .autostart = {},
+            .systeemvak = {},
         };
     }
     QMenu* menu() const { return app->icoon()->menu(); }
@@ -103,7 +106,9 @@ TEST_F(StatusmenuX11, UnderATrayHostEachEntryOfTheIconsMenuDoesWhatItSays) {
     }
 
     // Open at login, with the real autostart entry.
-    XdgAutostart entry("brimvel.desktop", "");
+    const XdgAutostart entry(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                 "/autostart",
+                             "brimvel", "");
     openMenu();
     kies(Doel::metMac);
     EXPECT_TRUE(Hulp::wachtTot([&] { return entry.aan(); }));
