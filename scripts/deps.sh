@@ -10,6 +10,7 @@ PACKAGES=(
   libarchive-dev libssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-utils x11-xserver-utils xdotool xcompmgr
+  librsvg2-bin dpkg-dev lintian desktop-file-utils appstream man-db openbox trayer
   fonts-dejavu-core
 )
 

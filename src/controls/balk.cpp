@@ -25,6 +25,8 @@ QString tip(const QString& woord, char letter) {
 
 Balk::Balk(Bediening& baas, const QList<Scherm>& schermen, Elders elders) : baas_(baas), schermen_(schermen) {
     setObjectName("balk");
+    // Named for window lists and for whoever looks at the desktop from outside.
+    setWindowTitle("Brimvel balk");
     setAttribute(Qt::WA_TranslucentBackground);
     // The toolbar is never the active window, and Qt shows tips only there.
     setAttribute(Qt::WA_AlwaysShowToolTips);

@@ -22,6 +22,7 @@ Statusmenu::Statusmenu(Bediening& baas, MenuDiensten diensten, OpenBijInloggen& 
     : QObject(ouder), baas_(baas), diensten_(std::move(diensten)), autostart_(autostart),
       systeemvak_(systeemvak), menu_(std::make_unique<QMenu>()), inSysteemvak_(systeemvak.beschikbaar()) {
     menu_->setObjectName("statusmenu");
+    menu_->setWindowTitle("Brimvel menu");
     for (const ActieRegel& r : menuRegels()) {
         if (r.menuScheidingErvoor) menu_->addSeparator();
         menu_->addAction(maak(r));

@@ -1,6 +1,7 @@
 #include "support/proefsite.h"
 
 #include <QEventLoop>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -52,6 +53,15 @@ QJsonObject ProefsiteProces::json(const QString& pad) const {
 
 int ProefsiteProces::teller(const QString& pad) const {
     return json("/proef/tellers").value(pad).toInt();
+}
+
+QStringList ProefsiteProces::openCodes() const {
+    QNetworkAccessManager net;
+    QStringList uit;
+    for (const QJsonValue& v :
+         QJsonDocument::fromJson(wachtOp(net.get(QNetworkRequest(QUrl(origin_ + "/proef/codes"))))).array())
+        uit << v.toString();
+    return uit;
 }
 
 bool ProefsiteProces::keurGoed(const QString& code) const {

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // The stand-in website as its own process on a free loopback port, for as long as the object
 // lives. Its small HTTP helpers run the event loop while they wait.
@@ -23,6 +24,8 @@ public:
     QJsonObject json(const QString& pad) const;
     // How many requests each path got so far (query strings left out).
     int teller(const QString& pad) const;
+    // The phone-login codes shown and not yet approved.
+    QStringList openCodes() const;
     // Approves a phone-login code, as a phone would; true when the site accepted it.
     bool keurGoed(const QString& code) const;
 
