@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
 #include <QScreen>
@@ -27,6 +28,9 @@ Statusmenu::Statusmenu(Bediening& baas, MenuDiensten diensten, OpenBijInloggen& 
         if (r.menuScheidingErvoor) menu_->addSeparator();
         menu_->addAction(maak(r));
     }
+    // Qt listens to the entries' own keys only in menus that hang from a menu
+    // bar; this menu hangs from the tray or the toolbar.
+    menu_->installEventFilter(this);
     // Another program (a session's settings) may switch opening at login too.
     connect(menu_.get(), &QMenu::aboutToShow, this,
             [this] { regel(Doel::metMac)->setChecked(autostart_.aan()); });
@@ -45,6 +49,18 @@ Statusmenu::Statusmenu(Bediening& baas, MenuDiensten diensten, OpenBijInloggen& 
     klok_.setInterval(1s);
     connect(&klok_, &QTimer::timeout, this, &Statusmenu::kijkNaarSysteemvak);
     klok_.start();
+}
+
+bool Statusmenu::eventFilter(QObject* doel, QEvent* e) {
+    if (doel != menu_.get() || e->type() != QEvent::KeyPress) return false;
+    const QKeySequence toets(static_cast<QKeyEvent*>(e)->keyCombination());
+    for (QAction* a : menu_->actions()) {
+        if (a->shortcut().isEmpty() || a->shortcut() != toets || !a->isVisible() || !a->isEnabled()) continue;
+        menu_->close();
+        a->trigger();
+        return true;
+    }
+    return false;
 }
 
 void Statusmenu::kijkNaarSysteemvak() {

@@ -61,6 +61,9 @@ public:
     // Opens the menu just above `anker` (a button, global), or below it where there is no room above.
     void openBij(const QRect& anker);
 
+protected:
+    bool eventFilter(QObject* doel, QEvent* e) override;
+
 Q_SIGNALS:
     // A tray host appeared or went away.
     void systeemvakVeranderd(bool beschikbaar);

@@ -7,7 +7,9 @@
 #include "platform/systeemvak.h"
 #include "support/nepbaas.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -90,6 +92,10 @@ TEST_F(StatusmenuTest, NineEntriesInOrderWithTheirTexts) {
     EXPECT_EQ(a[6], regel(Doel::installeer));
     EXPECT_FALSE(a[6]->isVisible()) << "hidden until a version stands ready";
     EXPECT_EQ(a[8]->shortcut(), QKeySequence("Ctrl+Q"));
+    // The key works in the open menu, which hangs from no menu bar.
+    QKeyEvent ctrlQ(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, "q");
+    QCoreApplication::sendEvent(menu->menu(), &ctrlQ);
+    EXPECT_EQ(gedaan, QStringList{"stop"});
     EXPECT_TRUE(a[4]->isCheckable());
 }
 
