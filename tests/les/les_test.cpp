@@ -157,6 +157,21 @@ TEST_F(Les, ATeacherTeachesAWholeLessonWithTheInstalledBrimvel) {
     QStringList codes;
     ASSERT_TRUE(Hulp::wachtTot([&] { return !(codes = site.openCodes()).isEmpty(); }, 60000))
         << "the login window shows a code";
+    // For the picture: the page's code drawn, not only the window.
+    const QList<QRect> login = vensters("^" + loginTitel + "$");
+    if (!login.isEmpty())
+        Hulp::wachtTot(
+            [&] {
+                const QRect r = login.first().adjusted(0, 60, 0, 0);
+                const QImage b =
+                    QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+                int donker = 0;
+                for (int y = 0; y < b.height(); y += 4)
+                    for (int x = 0; x < b.width(); x += 4)
+                        donker += qGray(b.pixel(x, y)) < 128;
+                return donker > 50;
+            },
+            20000);
     foto("3-inloggen");
     ASSERT_TRUE(site.keurGoed(codes.last()));
     EXPECT_TRUE(zichtbaar("^" + loginTitel + "$", false, 30000)) << "the window closes once logged in";
