@@ -29,7 +29,7 @@ wortel="$werk/wortel"
 dpkg-deb -x "$pakket" "$wortel"
 desktop-file-validate "$wortel/usr/share/applications/brimvel.desktop"
 appstreamcli validate --no-net "$wortel"/usr/share/metainfo/*.metainfo.xml
-lintian --fail-on error --suppress-tags hardening-no-bindnow "$pakket"
+lintian --fail-on error "$pakket"
 for maat in 48x48 64x64 128x128 256x256 scalable; do
   ls "$wortel/usr/share/icons/hicolor/$maat/apps/"brimvel.* >/dev/null
 done

@@ -75,9 +75,7 @@ void Statusmenu::kijkNaarSysteemvak() {
     Q_EMIT systeemvakVeranderd(nu);
 }
 
-Statusmenu::~Statusmenu() {
-    icoon_.reset();
-}
+Statusmenu::~Statusmenu() = default;
 
 MenuRegel* Statusmenu::regel(Doel doel) const {
     return regels_.value(doel);
