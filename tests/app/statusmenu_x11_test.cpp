@@ -76,7 +76,9 @@ struct StatusmenuX11 : AppX11 {
 } // namespace
 
 TEST_F(StatusmenuX11, UnderATrayHostEachEntryOfTheIconsMenuDoesWhatItSays) {
-    Trayer trayer;
+    // The desktop's own panel where there is one, else a tray host of the test's.
+    std::optional<Trayer> trayer;
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) trayer.emplace();
     start({"brimvel"}, diensten());
     QSystemTrayIcon* icoon = app->icoon()->icoon();
     // Embedded once the host has placed it.
@@ -132,20 +134,25 @@ TEST_F(StatusmenuX11, UnderATrayHostEachEntryOfTheIconsMenuDoesWhatItSays) {
     EXPECT_TRUE(Hulp::wachtTot([&] { return gedaan == QStringList{"installeer"}; }));
 }
 
-TEST_F(StatusmenuX11, WithoutATrayHostTheToolbarOpensTheMenu) {
-    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+TEST_F(StatusmenuX11, TheToolbarOpensTheMenuAndOffersItsOwnButtonWithoutATrayHost) {
     // A place of the teacher's own, which the toolbar keeps when it grows or shrinks.
     Instellingen::zet(Instellingen::balkX, 200.0);
     Instellingen::zet(Instellingen::balkY, 300.0);
     start({"brimvel"}, diensten());
-    ASSERT_TRUE(menuKnop(true));
 
-    // A right click on the grip.
+    // A right click on the grip, with a tray or without.
     auto* greep = app->balk()->findChild<QWidget*>("greep");
     const QPoint g = midden(greep);
     xdotool({"mousemove", getal(g.x()), getal(g.y()), "click", "3"});
     kies(Doel::inloggen);
     EXPECT_TRUE(Hulp::wachtTot([&] { return gedaan == QStringList{"inloggen"}; }));
+
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        // The desktop's panel has a tray: it holds the menu.
+        EXPECT_FALSE(app->balk()->menuKnop()->isVisible());
+        return;
+    }
+    ASSERT_TRUE(menuKnop(true));
 
     // The menu button, and its menu above the toolbar.
     klik(midden(app->balk()->menuKnop()));

@@ -163,8 +163,9 @@ TEST_F(Les, ATeacherTeachesAWholeLessonWithTheInstalledBrimvel) {
         Hulp::wachtTot(
             [&] {
                 const QRect r = login.first().adjusted(0, 60, 0, 0);
-                const QImage b =
-                    QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+                const QImage b = QGuiApplication::primaryScreen()
+                                     ->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+                                     .toImage();
                 int donker = 0;
                 for (int y = 0; y < b.height(); y += 4)
                     for (int x = 0; x < b.width(); x += 4)
