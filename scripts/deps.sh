@@ -9,6 +9,7 @@ PACKAGES=(
   libxcb1-dev libxcb-keysyms1-dev x11proto-dev
   libarchive-dev libssl-dev openssl libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb x11-utils x11-xserver-utils xdotool xcompmgr
   fonts-dejavu-core
 )

@@ -223,7 +223,7 @@ QCoro::Task<Bijwerker::Uitkomst> Bijwerker::haal(QString versie, QUrl zip, QStri
     }
 
     const QString uitgepakt = opties_.map + u'/' + versie;
-    QDir(uitgepakt).removeRecursively();
+    Uitpakken::wis(uitgepakt);
     if (!QDir().mkpath(uitgepakt)) co_return fout("kan de map niet maken: " + uitgepakt);
     QString pakFout;
     if (!Uitpakken::zip(archief, uitgepakt, &pakFout)) co_return fout(pakFout);

@@ -4,8 +4,11 @@
 #include <QFileInfo>
 #include <archive.h>
 #include <archive_entry.h>
+#include <cerrno>
+#include <ftw.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -141,6 +144,17 @@ bool zip(const QString& archief, const QString& doel, QString* fout, Grenzen gre
         ARCHIVE_OK)
         return weiger(fout, archiefFout(lezer.get()));
     return pakUit(lezer.get(), doel, fout, grenzen);
+}
+
+bool wis(const QString& map) {
+    const QByteArray pad = QFile::encodeName(map);
+    struct stat st {};
+    if (lstat(pad.constData(), &st) != 0) return errno == ENOENT;
+    const auto weg = [](const char* p, const struct stat*, int soort, FTW*) {
+        return soort == FTW_DP || soort == FTW_DNR ? rmdir(p) : unlink(p);
+    };
+    nftw(pad.constData(), weg, 16, FTW_DEPTH | FTW_PHYS);
+    return lstat(pad.constData(), &st) != 0 && errno == ENOENT;
 }
 
 bool zipUitGeheugen(const QByteArray& archief, const QString& doel, QString* fout, Grenzen grenzen) {

@@ -24,4 +24,8 @@ bool zip(const QString& archief, const QString& doel, QString* fout = nullptr, G
 bool zipUitGeheugen(const QByteArray& archief, const QString& doel, QString* fout = nullptr,
                     Grenzen grenzen = {});
 
+// Removes the folder `map` and everything in it, links not followed, whatever bytes the
+// names hold (an archive may bring names that are no valid text). True when it is gone.
+bool wis(const QString& map);
+
 } // namespace Uitpakken
