@@ -37,20 +37,6 @@ bool geenAntwoord(const QNetworkReply& r) {
     return code != QNetworkReply::NoError && !(code >= 201 && code <= 299) && !(code >= 401 && code <= 499);
 }
 
-bool isLoopback(const QString& s) {
-    for (const QLatin1StringView begin :
-         {QLatin1StringView("http://127.0.0.1"), QLatin1StringView("http://localhost")}) {
-        if (!s.startsWith(begin)) continue;
-        const QStringView rest = QStringView(s).sliced(begin.size());
-        if (rest.isEmpty()) return true;
-        if (rest.front() != u':' || rest.size() == 1) return false;
-        for (const QChar c : rest.sliced(1))
-            if (!c.isDigit()) return false;
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
 struct Bijwerker::Uitkomst {
@@ -72,11 +58,10 @@ Bijwerker& Bijwerker::shared() {
 }
 
 QString Bijwerker::updateSite() {
+    // The same origins the "site" setting accepts: encrypted, or the stand-in website on loopback.
     QString s = qEnvironmentVariable("BRIMVEL_UPDATE_SITE");
     if (s.endsWith(u'/')) s.chop(1);
-    const bool https =
-        s.startsWith(QLatin1StringView("https://")) && s.size() > 8 && !s.sliced(8).contains(u'/');
-    if (https || isLoopback(s)) return s;
+    if (Instellingen::isSiteOrigin(s)) return s;
     return QString::fromUtf8(IngebouwdeSite::update);
 }
 

@@ -526,3 +526,33 @@ TEST_F(BijwerkerTest, AFolderTheTeacherCannotChangeGivesTheNoticeAndKeepsTheVers
     EXPECT_FALSE(QFileInfo::exists(app + ".oud"));
     EXPECT_TRUE(opgeslagen()); // the next launch tries again
 }
+
+TEST(UpdateSite, TheEnvironmentMayPointItAtAnEncryptedOrLoopbackOriginOnly) {
+    const QByteArray voor = qgetenv("BRIMVEL_UPDATE_SITE");
+    const QString ingebouwd = [] {
+        qunsetenv("BRIMVEL_UPDATE_SITE");
+        return Bijwerker::updateSite();
+    }();
+    EXPECT_TRUE(ingebouwd.startsWith("https://"));
+    const std::pair<const char*, QString> gevallen[] = {
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080"},
+        {"http://localhost", "http://localhost"},
+        {"https://updates.example.org", "https://updates.example.org"},
+        {"http://updates.example.org", ingebouwd},
+        {"http://127.0.0.1.example.org", ingebouwd},
+        {"file:///tmp", ingebouwd},
+        {"", ingebouwd},
+    };
+    for (const auto& [waarde, verwacht] : gevallen) {
+        qputenv("BRIMVEL_UPDATE_SITE", waarde);
+        EXPECT_EQ(Bijwerker::updateSite(), verwacht) << waarde;
+    }
+    // The teacher's website setting never moves it.
+    qunsetenv("BRIMVEL_UPDATE_SITE");
+    GeheugenOpslag opslag;
+    Opslag::gebruik(&opslag);
+    Instellingen::zet(Instellingen::site, "http://127.0.0.1:9999");
+    EXPECT_EQ(Bijwerker::updateSite(), ingebouwd);
+    Opslag::gebruik(nullptr);
+    if (!voor.isNull()) qputenv("BRIMVEL_UPDATE_SITE", voor);
+}
