@@ -53,8 +53,10 @@ struct Bijwerker::Uitkomst {
 };
 
 Bijwerker& Bijwerker::shared() {
-    static Bijwerker bijwerker(standaard());
-    return bijwerker;
+    // Lives as long as the process: its timers and network access must not be torn down
+    // after the application object is gone.
+    static Bijwerker* een = new Bijwerker(standaard());
+    return *een;
 }
 
 QString Bijwerker::updateSite() {
