@@ -4,10 +4,36 @@
 #include "basis/versie.h"
 #include "site/bordstarter.h"
 #include "site/site.h"
+#include "update/bijwerker.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace {
+
+// The version the menu names: the application folder's, or the build's where
+// Brimvel runs from no folder (a package installed under /usr, a build tree),
+// for which the updater knows none.
+QString lopendeVersie() {
+    const QString map = Bijwerker::shared().huidig();
+    return map == QLatin1StringView("0") ? QString::fromLatin1(Versie::tekst) : map;
+}
+
+} // namespace
 
 void AppDelegaat::klaarMetStarten() {
+    // The updater comes first: a version left ready by an earlier run is
+    // installed before anything of this one appears, and Brimvel quits. A
+    // notice it gives meanwhile waits for the controller, whose start-up
+    // notice would otherwise replace it at once.
+    Bijwerker& bijwerker = Bijwerker::shared();
+    QStringList bijStart;
+    bijwerker.zetMelder([&bijStart](const QString& tekst) { bijStart.append(tekst); });
+    bijwerker.zetAfsluiter([] { QCoreApplication::quit(); });
+    if (bijwerker.start()) return;
+    bijwerker.zetMelder([](const QString& tekst) { Gereedschap::shared().meld(tekst); });
+
     Site::shared().zetMelder([](const QString& tekst) { Gereedschap::shared().meld(tekst); });
     Gereedschap& g = Gereedschap::shared();
     g.zetDiensten({
@@ -15,17 +41,19 @@ void AppDelegaat::klaarMetStarten() {
         .digibord = [] { Bordstarter().digibord(); },
         .knip = {},
         .inloggen = [] { Site::shared().inloggen(); },
-        // Until the updater is built in: the running version, and nothing stands ready.
-        .bijwerker = {.huidig = [] { return QString(Versie::tekst); },
-                      .klaarVersie = {},
-                      .opKlaar = {},
-                      .kijk = {},
-                      .installeer = {}},
+        .bijwerker = {.huidig = [] { return lopendeVersie(); },
+                      .klaarVersie = [] { return Bijwerker::shared().klaarVersie(); },
+                      .opKlaar = [](std::function<void()> f) { Bijwerker::shared().opKlaar = std::move(f); },
+                      // The check runs on by itself and tells its outcome in notices.
+                      .kijk = [] { Bijwerker::shared().kijk(true); },
+                      .installeer = [] { return Bijwerker::shared().installeer(); }},
         .stop = [] { QApplication::quit(); },
         .autostart = {},
         .systeemvak = {},
     });
     g.start();
+    for (const QString& tekst : bijStart)
+        g.meld(tekst);
 }
 
 void AppDelegaat::heropen() {

@@ -9,7 +9,8 @@
 // lives. Its small HTTP helpers run the event loop while they wait.
 class ProefsiteProces {
 public:
-    ProefsiteProces();
+    // `argumenten` go to the site after the port, for example {"--downloads", folder}.
+    explicit ProefsiteProces(const QStringList& argumenten = {});
     ~ProefsiteProces();
     ProefsiteProces(const ProefsiteProces&) = delete;
     ProefsiteProces& operator=(const ProefsiteProces&) = delete;
