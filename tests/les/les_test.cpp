@@ -177,8 +177,13 @@ TEST_F(Les, ATeacherTeachesAWholeLessonWithTheInstalledBrimvel) {
     ASSERT_TRUE(site.keurGoed(codes.last()));
     EXPECT_TRUE(zichtbaar("^" + loginTitel + "$", false, 30000)) << "the window closes once logged in";
 
-    // Check for updates: the menu's entry names the running version.
+    // Check for updates: an installed package has no application folder to
+    // swap, so the updater tells the teacher there is nothing newer.
+    // A notice is named by what it says.
+    const QString geen = "^" + QRegularExpression::escape(Taal::tekst("en", "updateGeen")) + "$";
     kiesUitMenu(6);
+    EXPECT_TRUE(zichtbaar(geen)) << "the check tells its outcome";
+    foto("5-bijwerken");
     EXPECT_EQ(brimvel.state(), QProcess::Running);
 
     // Open at login, on from the tray and off from the toolbar's grip.
