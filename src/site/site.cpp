@@ -74,10 +74,12 @@ QCoro::Task<std::optional<Antwoord>> Site::api(QString method, QString pad, std:
     QPointer<Site> zelf(this);
     co_await verborgen();
     if (!zelf || !stil_) co_return std::nullopt;
-    // After a load that timed out the old document may still be there; a request from it would
-    // go to the previous website with that website's session.
-    if (!stil_->opSite(Taal::site())) {
-        Log::schrijf("API " + pad + ": geen pagina van " + Taal::site());
+    // Only a real document of the website carries its session. After a failed load the view may
+    // hold the engine's error page, or after one that timed out the previous website's document,
+    // from which a request would go out with that website's session.
+    if (!stil_->geladen() || !stil_->opSite(Taal::site())) {
+        const QString reden = stil_->laadFout().isEmpty() ? QString() : " (" + stil_->laadFout() + ")";
+        Log::schrijf("API " + pad + ": geen pagina van " + Taal::site() + reden);
         co_return std::nullopt;
     }
     co_return co_await brug_->vraag(method, pad, body);

@@ -1,6 +1,16 @@
 #include "site/stillepagina.h"
 
-#include <QUrl>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineScript>
+
+namespace {
+
+// The stand-in document: nothing in it, so nothing can run or fail.
+const QString leegDocument = QStringLiteral("<!DOCTYPE html><title></title>");
+
+} // namespace
 
 StillePagina::StillePagina(QWebEngineProfile* profiel, std::chrono::milliseconds laadTijd, QObject* ouder)
     : QWebEnginePage(profiel, ouder) {
@@ -8,19 +18,51 @@ StillePagina::StillePagina(QWebEngineProfile* profiel, std::chrono::milliseconds
     wekker_.setInterval(laadTijd);
     // A load that does not finish in time counts as failed; stopping it keeps the old document.
     connect(&wekker_, &QTimer::timeout, this, [this] {
+        ++generatie_;
+        bezig_ = false;
+        laadFout_ = QStringLiteral("geen antwoord binnen de laadtijd");
         triggerAction(QWebEnginePage::Stop);
         klaar(false);
     });
-    connect(this, &QWebEnginePage::loadStarted, this, &StillePagina::verlaten);
+    connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            ++generatie_;
+            bezig_ = true;
+            geladen_ = false;
+            websiteAntwoordde_ = false;
+            // Someone else's load: there is no address of ours to stand in for.
+            if (!vervangen_ && info.url() != doel_) doel_.clear();
+            Q_EMIT verlaten();
+            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            websiteAntwoordde_ = true;
+            geladenOfNiet(true);
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            // An error status is still an answer of the website, though its page may be the
+            // engine's own.
+            websiteAntwoordde_ = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
+            laadFout_ = info.errorString().isEmpty() ? QStringLiteral("fout %1").arg(info.errorCode())
+                                                     : info.errorString();
+            geladenOfNiet(false);
+            break;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            geladenOfNiet(false);
+            break;
+        }
+    });
     connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        ++generatie_;
         geladen_ = false;
         Q_EMIT verlaten();
+        if (bezig_) klaar(false);
     });
-    connect(this, &QWebEnginePage::loadFinished, this, [this](bool gelukt) {
-        // A load that gave way to a newer one reports a failure; the newer one answers for both.
-        if (!gelukt && isLoading()) return;
-        klaar(gelukt);
-    });
+}
+
+StillePagina::~StillePagina() {
+    // The engine answers pending scripts while the page is taken apart; they must find nothing.
+    leven_.reset();
 }
 
 QCoro::Task<> StillePagina::verborgen(QString site) {
@@ -38,14 +80,54 @@ bool StillePagina::opSite(const QString& site) const {
     return url().toString(QUrl::FullyEncoded).startsWith(basis);
 }
 
+QString StillePagina::echtScript(const QUrl& adres) {
+    const QString literal = QString::fromUtf8(
+        QJsonDocument(QJsonArray{adres.toString(QUrl::FullyEncoded)}).toJson(QJsonDocument::Compact));
+    return "(() => { try { return self.origin !== 'null' && self.origin === new URL(" +
+           literal.mid(1).chopped(1) + ").origin; } catch (e) { return false; } })()";
+}
+
 void StillePagina::laad(const QUrl& url) {
+    doel_ = url;
+    vervangen_ = false;
+    laadFout_.clear();
     wekker_.start();
     load(url);
 }
 
+void StillePagina::geladenOfNiet(bool gelukt) {
+    // A load that gave way to a newer one reports a failure; the newer one answers for both.
+    if (!bezig_ || (!gelukt && isLoading())) return;
+    keur();
+}
+
+void StillePagina::keur() {
+    const int generatie = generatie_;
+    const std::weak_ptr<int> leeft = leven_;
+    runJavaScript(echtScript(url()), QWebEngineScript::ApplicationWorld,
+                  [this, generatie, leeft](const QVariant& v) {
+                      if (leeft.expired() || generatie != generatie_ || !bezig_)
+                          return; // about an older document
+                      if (v.typeId() == QMetaType::Bool && v.toBool()) return klaar(true);
+                      if (!vervangen_ && websiteAntwoordde_ && doel_.isValid() && !doel_.isEmpty()) {
+                          // The website answered, but with nothing a page can run in: an empty document under
+                          // the same address serves, since requests need only its origin.
+                          vervangen_ = true;
+                          setHtml(leegDocument, doel_);
+                          return;
+                      }
+                      if (laadFout_.isEmpty())
+                          laadFout_ = QStringLiteral("geen document van ") + url().toString();
+                      klaar(false);
+                  });
+}
+
 void StillePagina::klaar(bool gelukt) {
     wekker_.stop();
+    bezig_ = false;
+    vervangen_ = false;
     geladen_ = gelukt;
+    if (gelukt) laadFout_.clear();
     klaar_.wekAlle();
 }
 

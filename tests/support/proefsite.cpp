@@ -62,3 +62,12 @@ bool ProefsiteProces::keurGoed(const QString& code) const {
     wachtOp(net.post(verzoek, QJsonDocument(QJsonObject{{"code", code}}).toJson()), &status);
     return status == 200;
 }
+
+bool ProefsiteProces::zetRobots(int status) const {
+    QNetworkAccessManager net;
+    QNetworkRequest verzoek(QUrl(origin_ + "/proef/robots?status=" + QString::number(status)));
+    verzoek.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain");
+    int antwoord = 0;
+    wachtOp(net.post(verzoek, QByteArray()), &antwoord);
+    return antwoord == 204;
+}

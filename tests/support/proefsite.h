@@ -25,6 +25,8 @@ public:
     int teller(const QString& pad) const;
     // Approves a phone-login code, as a phone would; true when the site accepted it.
     bool keurGoed(const QString& code) const;
+    // From now on "/robots.txt" answers `status`, with no body unless it is 200.
+    bool zetRobots(int status) const;
 
 private:
     QProcess proces_;

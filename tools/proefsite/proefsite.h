@@ -4,6 +4,7 @@
 #include "inzending.h"
 #include "sessies.h"
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -70,6 +71,7 @@ private:
     std::mutex slot;                                          // guards the two maps below
     std::map<std::string, std::deque<Inzending>> inzendingen; // class id -> items, oldest first
     std::map<std::string, long long> tellers;                 // path -> requests
+    std::atomic<int> robotsStatus{200}; // how /robots.txt answers; anything else than 200 with no body
 };
 
 } // namespace proefsite
