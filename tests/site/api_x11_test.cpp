@@ -1,4 +1,4 @@
-#include "webhulp.h"
+#include "support/webhulp.h"
 
 #include "site/brugscript.h"
 #include "site/stillepagina.h"
@@ -25,7 +25,7 @@ QJsonObject dataVan(const std::optional<std::optional<Antwoord>>& uit) {
 
 // The hidden page is loaded before the first fetch runs: the fetch itself sees the
 // "/robots.txt" request counted. Later requests reuse the page.
-TEST_F(Api, EersteVraagLaadtRobotsTxtDaarnaNietMeer) {
+TEST_F(Api, FirstRequestLoadsRobotsTxtThenNoMore) {
     const auto eerste = vraag("GET", "/proef/tellers").wacht();
     ASSERT_TRUE(eerste && *eerste);
     EXPECT_EQ(dataVan(eerste).value("/robots.txt").toInt(), 1);
@@ -51,7 +51,7 @@ TEST_F(Api, EersteVraagLaadtRobotsTxtDaarnaNietMeer) {
     EXPECT_EQ(proefsite.teller("/proef/echo"), 2);
 }
 
-TEST_F(Api, TweeVragenVoordatDePaginaKlaarIsKomenAlleBeideAan) {
+TEST_F(Api, TwoRequestsBeforeThePageIsReadyBothArrive) {
     const Vraag a = vraag("GET", "/proef/echo");
     const Vraag b = vraag("POST", "/proef/echo", QJsonObject{{"b", 2}});
     const auto ua = a.wacht(), ub = b.wacht();
@@ -63,7 +63,7 @@ TEST_F(Api, TweeVragenVoordatDePaginaKlaarIsKomenAlleBeideAan) {
     EXPECT_EQ(proefsite.teller("/proef/echo"), 2);
 }
 
-TEST_F(Api, AntwoordenVanDeSite) {
+TEST_F(Api, RepliesOfTheWebsite) {
     struct Geval {
         const char *methode, *pad;
         bool ok;
@@ -97,7 +97,7 @@ TEST_F(Api, AntwoordenVanDeSite) {
 
 // The reply comes back through the console in pieces; a large one must arrive whole, also when
 // a piece ends in the middle of a character that takes two UTF-16 code units.
-TEST_F(Api, GrootAntwoordKomtHeelDoor) {
+TEST_F(Api, ALargeReplyArrivesWhole) {
     const QString plaatjes = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(40'000);
     const QStringList beelden = {"data:image/jpeg;base64," + QString(149'977, 'A'), plaatjes, "y" + plaatjes};
     for (const QString& beeld : beelden) {
@@ -109,7 +109,7 @@ TEST_F(Api, GrootAntwoordKomtHeelDoor) {
     }
 }
 
-TEST_F(Api, ZonderSiteNietsEnEenLogregel) {
+TEST_F(Api, WithoutAWebsiteNothingAndALogLine) {
     const QString regel = "  API /api/leerkracht/extensie: ";
     // Stopped before the hidden page could load it.
     proefsite.stop();
@@ -122,7 +122,7 @@ TEST_F(Api, ZonderSiteNietsEnEenLogregel) {
     EXPECT_GT(log.indexOf('\n', plek) - plek, regel.size()) << "no description after the path";
 }
 
-TEST_F(Api, SiteDieWegvaltNaHetLadenGeeftNietsEnEenLogregel) {
+TEST_F(Api, AWebsiteThatGoesAwayAfterLoadingGivesNothingAndALogLine) {
     ASSERT_TRUE(vraag("GET", "/proef/leeg").wacht().value_or(std::nullopt));
     proefsite.stop();
     const auto uit = vraag("POST", "/api/leerkracht/extensie", QJsonObject{{"klasId", "k1"}}).wacht();
@@ -131,7 +131,7 @@ TEST_F(Api, SiteDieWegvaltNaHetLadenGeeftNietsEnEenLogregel) {
     EXPECT_TRUE(logTekst().contains(QRegularExpression("  API /api/leerkracht/extensie: \\S.*\n")));
 }
 
-TEST_F(Api, NieuweSiteLaadtDeVerborgenPaginaOpnieuw) {
+TEST_F(Api, ANewWebsiteLoadsTheHiddenPageAgain) {
     ProefsiteProces andere;
     ASSERT_TRUE(andere.draait());
     ASSERT_TRUE(vraag("GET", "/proef/echo").wacht().value_or(std::nullopt));
@@ -150,7 +150,7 @@ TEST_F(Api, NieuweSiteLaadtDeVerborgenPaginaOpnieuw) {
 
 // Scripts of the page itself replace fetch and console.log and keep logging made-up replies
 // under guessed tags; every reply still comes from the website.
-TEST_F(Api, PaginaKanAntwoordenNietVervalsen) {
+TEST_F(Api, ThePageCannotForgeReplies) {
     ASSERT_TRUE(vraag("GET", "/proef/leeg").wacht().value_or(std::nullopt));
     QSignalSpy geladen(site->stil(), &QWebEnginePage::loadFinished);
     site->stil()->load(QUrl(proefsite.origin() + "/proef/vals"));
@@ -173,7 +173,7 @@ TEST_F(Api, PaginaKanAntwoordenNietVervalsen) {
 
 // A load that never answers counts as failed after the load time; the request then goes nowhere,
 // not to the website whose document the page still holds.
-TEST_F(Api, PaginaDieNietLaadtStuurtNiets) {
+TEST_F(Api, APageThatDoesNotLoadSendsNothing) {
     site = maakSite(std::chrono::seconds(2));
     QTcpServer zwijger; // accepts and never answers
     ASSERT_TRUE(zwijger.listen(QHostAddress::LocalHost));
@@ -201,7 +201,7 @@ TEST_F(Api, PaginaDieNietLaadtStuurtNiets) {
 
 // A request under way when the hidden page moves to another origin gets nothing at once instead
 // of waiting forever for a document that is gone.
-TEST_F(Api, VraagOnderwegBijNieuweSiteHangtNiet) {
+TEST_F(Api, ARequestUnderwayWhenTheWebsiteChangesDoesNotHang) {
     ProefsiteProces andere;
     ASSERT_TRUE(andere.draait());
     ASSERT_TRUE(vraag("GET", "/proef/leeg").wacht().value_or(std::nullopt));
@@ -226,7 +226,7 @@ TEST_F(Api, VraagOnderwegBijNieuweSiteHangtNiet) {
 // The website answers the hidden page's first document with an error and no body, so the engine
 // shows an error page of its own under the website's address. Requests still run in a document
 // of the website, with its cookies both ways.
-TEST_F(Api, EersteDocumentMetLegeFoutpaginaHoudtDeBrugWerkend) {
+TEST_F(Api, AnEmptyErrorPageAsFirstDocumentKeepsTheBridgeWorking) {
     for (const int status : {404, 500}) {
         SCOPED_TRACE(status);
         site = maakSite();
@@ -249,7 +249,7 @@ TEST_F(Api, EersteDocumentMetLegeFoutpaginaHoudtDeBrugWerkend) {
 
 // A reply beyond the bound is refused in the page before it is read, whether or not the website
 // says its length: the request counts as no reply and the log says why.
-TEST_F(Api, AntwoordBovenDeGrensTeltAlsGeenAntwoord) {
+TEST_F(Api, AReplyBeyondTheBoundCountsAsNoReply) {
     const QString grens = QString::number(Brugscript::grens);
     const QString eenMeer = QString::number(Brugscript::grens + 1);
     struct Geval {
@@ -282,7 +282,7 @@ TEST_F(Api, AntwoordBovenDeGrensTeltAlsGeenAntwoord) {
 
 // Two identical requests at the same time are independent: the second does not wait for the
 // first (as the engine's HTTP cache would make it).
-TEST_F(Api, TweeGelijkeVragenTegelijkWachtenNietOpElkaar) {
+TEST_F(Api, TwoIdenticalRequestsAtOnceDoNotWaitForEachOther) {
     ASSERT_TRUE(vraag("GET", "/proef/leeg").wacht().value_or(std::nullopt));
     QElapsedTimer klok;
     klok.start();
