@@ -4,6 +4,7 @@
 // Run under X or offscreen: QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
 // QT_QPA_PLATFORM=offscreen build/bench/brug_bench
 #include "basis/instellingen.h"
+#include "site/gereedschapvenster.h"
 #include "site/site.h"
 #include "support/hapering.h"
 #include "support/proefsite.h"
@@ -15,6 +16,7 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEngineView>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -52,6 +54,31 @@ Uitslag meet(Site& site, const QString& pad, int aantal = 1) {
     u.duur = klok.nsecsElapsed() / 1e6;
     u.hapering = hapering.langsteMs();
     u.cpu = hapering.bezigMs();
+    return u;
+}
+
+// Runs the event loop until tools window `n` has loaded its page.
+Uitslag venster(Site& site, int n) {
+    Uitslag u;
+    auto* w = qobject_cast<GereedschapVenster*>(site.open().value(n));
+    if (!w) return u;
+    QEventLoop lus;
+    Hapering hapering;
+    QElapsedTimer klok;
+    klok.start();
+    bool geladen = false;
+    QObject::connect(w->web(), &QWebEngineView::loadFinished, &lus, [&](bool gelukt) {
+        geladen = gelukt;
+        // A moment more for the first paint of what was loaded.
+        QTimer::singleShot(300, &lus, &QEventLoop::quit);
+    });
+    QTimer::singleShot(30'000, &lus, &QEventLoop::quit);
+    lus.exec();
+    hapering.tik();
+    u.duur = klok.nsecsElapsed() / 1e6;
+    u.hapering = hapering.langsteMs();
+    u.cpu = hapering.bezigMs();
+    u.wat = geladen ? "page shown" : "page did not load";
     return u;
 }
 
@@ -97,20 +124,26 @@ int main(int argc, char** argv) {
     std::printf("|%s|%s|%s|%s|%s|\n", QByteArray(46, '-').constData(),
                 QByteArray(10, '-').append(':').constData(), QByteArray(12, '-').append(':').constData(),
                 QByteArray(10, '-').append(':').constData(), "---");
-    regel("start of the web engine (blocking)", [&] {
+    // What blocks the event loop outright, measured around the call itself.
+    const auto blokkeer = [](const char* wat, const std::function<void()>& doe) {
         Uitslag u;
-        QElapsedTimer klok;
-        klok.start();
         Hapering hapering;
-        site->profiel();
+        doe();
         hapering.tik();
-        u.hapering = hapering.langsteMs();
+        u.hapering = u.duur = hapering.langsteMs();
         u.cpu = hapering.bezigMs();
-        u.duur = u.hapering;
-        u.wat = "profile made";
+        u.wat = wat;
         return u;
-    });
+    };
+    regel("start of the web engine (profile)", [&] { return blokkeer("blocks", [&] { site->profiel(); }); });
+    regel("hidden page made, its load started", [&] { return blokkeer("blocks", [&] { site->start(); }); });
     regel("first request (hidden page loads)", [&] { return meet(*site, "/proef/leeg"); });
+    regel("first tools window opened",
+          [&] { return blokkeer("blocks", [&] { site->gereedschapVenster(); }); });
+    regel("first tools window loads and shows", [&] { return venster(*site, 0); });
+    regel("second tools window opened",
+          [&] { return blokkeer("blocks", [&] { site->gereedschapVenster(); }); });
+    regel("second tools window loads and shows", [&] { return venster(*site, 1); });
     regel("small reply (204)", [&] { return meet(*site, "/proef/leeg"); });
     regel("slow website (3 s)", [&] { return meet(*site, "/proef/traag?ms=3000"); });
     regel("two identical requests at once (2 s each)",

@@ -1,6 +1,8 @@
 #include "app/appdelegaat.h"
 
 #include "app/gereedschap.h"
+#include "app/straks.h"
+#include "controls/balk.h"
 #include "site/bordstarter.h"
 #include "site/site.h"
 
@@ -13,6 +15,9 @@ void AppDelegaat::klaarMetStarten() {
         .knip = {},
     });
     g.start();
+    // Starting the web engine blocks for a moment: it comes once the toolbar is on screen and
+    // nothing else is waiting, so no click of the teacher waits for it.
+    Straks::naEersteBeeld(g.balk(), [] { Site::shared().start(); });
 }
 
 void AppDelegaat::heropen() {

@@ -70,6 +70,10 @@ QCoro::Task<> Site::verborgen() {
     co_await stil_->verborgen(Taal::site());
 }
 
+void Site::start() {
+    verborgen();
+}
+
 QCoro::Task<std::optional<Antwoord>> Site::api(QString method, QString pad, std::optional<QJsonObject> body) {
     QPointer<Site> zelf(this);
     co_await verborgen();

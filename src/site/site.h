@@ -43,6 +43,10 @@ public:
     QCoro::Task<std::optional<Antwoord>> api(QString method, QString pad, std::optional<QJsonObject> body);
     // Makes sure the hidden page shows a document of the current website origin.
     QCoro::Task<> verborgen();
+    // Starts the web engine ahead of its first use: the profile and the hidden page, which begins
+    // to load. Making them blocks the event loop for a moment, so the application calls this once
+    // it is idle after start-up rather than at the teacher's first click.
+    void start();
 
     // Shows the login window, or brings the open one forward. `daarna` runs once after a login
     // this window saw; the `daarna` of a call that only brings the window forward is dropped.
