@@ -39,10 +39,9 @@ Site::~Site() {
 void Site::ruimOp() {
     opgeruimd_ = true;
     loginVenster_ = nullptr;
-    for (const QPointer<QWidget>& venster : std::as_const(loginVensters_))
+    for (const QPointer<QWidget>& venster : std::as_const(vensters_))
         delete venster.data();
-    loginVensters_.clear();
-    qDeleteAll(open_);
+    vensters_.clear();
     open_.clear();
     brug_.reset();
     stil_.reset();
@@ -101,7 +100,8 @@ void Site::inloggen(std::function<void()> daarna) {
         if (loginVenster_ == venster) loginVenster_ = nullptr;
     });
     loginVenster_ = venster;
-    loginVensters_.append(venster);
+    vensters_.removeAll(nullptr);
+    vensters_.append(venster);
     WebVenster::toon(venster);
     speurLogin(venster, std::move(daarna));
 }
@@ -127,6 +127,12 @@ QCoro::Task<> Site::speurLogin(QPointer<LoginVenster> venster, std::function<voi
 void Site::gereedschapVenster() {
     if (!profiel()) return;
     auto* venster = new GereedschapVenster(profiel());
+    // Closed is gone: the window lets go of its page, and the engine of the page's process.
+    venster->setAttribute(Qt::WA_DeleteOnClose);
+    connect(venster, &GereedschapVenster::gaatDicht, this, [this, venster] { open_.removeOne(venster); });
+    connect(venster, &QObject::destroyed, this, [this, venster] { open_.removeOne(venster); });
     WebVenster::toon(venster);
     open_.append(venster);
+    vensters_.removeAll(nullptr);
+    vensters_.append(venster);
 }

@@ -59,6 +59,7 @@ public:
     QWebEngineProfile* profiel();
     StillePagina* stil() const { return stil_.get(); }
     LoginVenster* loginVenster() const { return loginVenster_; }
+    // The tools windows still open; a closed one is deleted.
     const QList<QWidget*>& open() const { return open_; }
 
     // Closes the windows and pages, then the profile; Qt wants them in that order. Afterwards
@@ -76,7 +77,7 @@ private:
     std::unique_ptr<StillePagina> stil_;
     std::unique_ptr<Brug> brug_;
     LoginVenster* loginVenster_ = nullptr;
-    QList<QPointer<QWidget>> loginVensters_; // every login window not yet deleted, for ruimOp
-    QList<QWidget*> open_;                   // every tools window, kept for the life of the process
+    QList<QPointer<QWidget>> vensters_; // every window not yet deleted, closed ones too, for ruimOp
+    QList<QWidget*> open_;              // every tools window still open, in the order of opening
     bool opgeruimd_ = false;
 };
