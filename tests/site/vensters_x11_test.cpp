@@ -10,6 +10,7 @@
 #include "support/x11.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -99,6 +100,18 @@ TEST_F(Vensters, LoginByPhoneClosesTheWindowAndSaysSo) {
     Hulp::draai(2'500);
     EXPECT_EQ(daarna, 1);
     EXPECT_EQ(meldingen.size(), 1);
+}
+
+// The explanation's 14 points are design points, logical pixels, as in the toolbar and notice.
+TEST_F(Vensters, TheExplanationIsSetInDesignPoints) {
+    site->inloggen();
+    LoginVenster* venster = site->loginVenster();
+    ASSERT_TRUE(venster);
+    QFont inPixels = venster->uitleg()->font();
+    inPixels.setPixelSize(14);
+    EXPECT_NEAR(QFontMetricsF(venster->uitleg()->font(), venster->uitleg()).height(),
+                QFontMetricsF(inPixels, venster->uitleg()).height(), 0.5);
+    EXPECT_EQ(venster->uitleg()->font().weight(), QFont::Medium);
 }
 
 TEST_F(Vensters, LoginWithTheFormThroughTheButton) {
