@@ -31,8 +31,8 @@ struct Uitslag {
 };
 
 QString beschrijf(const std::optional<Antwoord>& a) {
-    if (!a) return "geen antwoord";
-    return QString("status %1, %2").arg(a->status).arg(a->data ? "data" : "geen data");
+    if (!a) return "no reply";
+    return QString("status %1, %2").arg(a->status).arg(a->data ? "data" : "no data");
 }
 
 // Runs `aantal` identical requests at once and the event loop until all are in.
