@@ -30,23 +30,22 @@ StillePagina::StillePagina(QWebEngineProfile* profiel, std::chrono::milliseconds
             ++generatie_;
             bezig_ = true;
             geladen_ = false;
-            websiteAntwoordde_ = false;
             // Someone else's load: there is no address of ours to stand in for.
             if (!vervangen_ && info.url() != doel_) doel_.clear();
             Q_EMIT verlaten();
             break;
         case QWebEngineLoadingInfo::LoadSucceededStatus:
-            websiteAntwoordde_ = true;
             geladenOfNiet(true);
             break;
-        case QWebEngineLoadingInfo::LoadFailedStatus:
-            // An error status is still an answer of the website, though its page may be the
-            // engine's own.
-            websiteAntwoordde_ = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
-            laadFout_ = info.errorString().isEmpty() ? QStringLiteral("fout %1").arg(info.errorCode())
-                                                     : info.errorString();
+        case QWebEngineLoadingInfo::LoadFailedStatus: {
+            // For an HTTP status the engine's text is a fragment of its error page.
+            const bool http = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
+            laadFout_ = http || info.errorString().isEmpty()
+                            ? QStringLiteral("%1 %2").arg(http ? "HTTP" : "fout").arg(info.errorCode())
+                            : info.errorString();
             geladenOfNiet(false);
             break;
+        }
         case QWebEngineLoadingInfo::LoadStoppedStatus:
             geladenOfNiet(false);
             break;
@@ -104,22 +103,30 @@ void StillePagina::geladenOfNiet(bool gelukt) {
 void StillePagina::keur() {
     const int generatie = generatie_;
     const std::weak_ptr<int> leeft = leven_;
-    runJavaScript(echtScript(url()), QWebEngineScript::ApplicationWorld,
+    // A load of ours must end on the website asked for, also after a redirect; another load on
+    // the origin of the address it shows.
+    const QUrl adres = doel_.isEmpty() ? url() : doel_;
+    runJavaScript(echtScript(adres), QWebEngineScript::ApplicationWorld,
                   [this, generatie, leeft](const QVariant& v) {
-                      if (leeft.expired() || generatie != generatie_ || !bezig_)
-                          return; // about an older document
-                      if (v.typeId() == QMetaType::Bool && v.toBool()) return klaar(true);
-                      if (!vervangen_ && websiteAntwoordde_ && doel_.isValid() && !doel_.isEmpty()) {
-                          // The website answered, but with nothing a page can run in: an empty document under
-                          // the same address serves, since requests need only its origin.
-                          vervangen_ = true;
-                          setHtml(leegDocument, doel_);
-                          return;
-                      }
-                      if (laadFout_.isEmpty())
-                          laadFout_ = QStringLiteral("geen document van ") + url().toString();
-                      klaar(false);
+                      // Not about the document there now: it is gone, or a newer load answers for it.
+                      if (leeft.expired() || generatie != generatie_ || !bezig_) return;
+                      beoordeel(v.typeId() == QMetaType::Bool && v.toBool());
                   });
+}
+
+void StillePagina::beoordeel(bool echt) {
+    if (echt) return klaar(true);
+    if (!vervangen_ && doel_.isValid() && !doel_.isEmpty()) {
+        // The load ended without a document of the website (an error page of the engine's own,
+        // a reply without content, a website out of reach): an empty document under the same
+        // address serves, since requests need only its origin. What the website answers them,
+        // or that it cannot be reached, they find out themselves.
+        vervangen_ = true;
+        setHtml(leegDocument, doel_);
+        return;
+    }
+    if (laadFout_.isEmpty()) laadFout_ = QStringLiteral("geen document van ") + url().toString();
+    klaar(false);
 }
 
 void StillePagina::klaar(bool gelukt) {

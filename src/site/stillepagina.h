@@ -17,9 +17,10 @@ class QWebEngineLoadingInfo;
 //
 // A page counts as loaded only when the document itself, asked from Brimvel's own script world,
 // says it belongs to the origin of its address. The engine's own error page (shown under the
-// website's address when the website answers with an error and no body) has an opaque origin and
-// never passes; for that case the page puts an empty document under the same address, which
-// needs nothing from the website.
+// website's address when the website answers with an error and no body, or cannot be reached)
+// has an opaque origin and never passes, and a reply without content leaves the previous
+// document; when a load ends like that, the page puts an empty document under the same address,
+// which needs nothing from the website. Only a load that takes too long gives no document.
 class StillePagina : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -58,14 +59,14 @@ private:
     void laad(const QUrl& url);
     void geladenOfNiet(bool gelukt);
     void keur();
+    void beoordeel(bool echt);
     void klaar(bool gelukt);
 
     bool geladen_ = false;
     bool bezig_ = false;     // a load is under way that has not been judged yet
     bool vervangen_ = false; // the empty document stands in for the one loaded
-    bool websiteAntwoordde_ = false;
-    int generatie_ = 0; // counts loads, so a late answer about an older document is ignored
-    QUrl doel_;         // what verborgen() loads
+    int generatie_ = 0;      // counts loads, so a late answer about an older document is ignored
+    QUrl doel_;              // what verborgen() loads
     QString laadFout_;
     Wachtlijst klaar_{this};
     QTimer wekker_;

@@ -117,6 +117,20 @@ TEST(StandInRoutes, RobotsCanGiveAnEmptyError) {
     auto fout = s.client().Post("/proef/robots?status=99", "", "text/plain");
     ASSERT_TRUE(fout);
     EXPECT_EQ(fout->status, 400);
+
+    auto om =
+        s.client().Post("/proef/robots?status=302&naar=http%3A%2F%2F127.0.0.1%3A9%2Fx", "", "text/plain");
+    ASSERT_TRUE(om);
+    EXPECT_EQ(om->status, 204);
+    auto res = s.client().Get("/robots.txt");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 302);
+    EXPECT_EQ(res->get_header_value("Location"), "http://127.0.0.1:9/x");
+    for (const char* naar : {"https%3A%2F%2Felders.nl%2F", "http%3A%2F%2F127.0.0.1%3A9%2F%0D%0AX%3A%201"}) {
+        auto weg = s.client().Post(std::string("/proef/robots?status=302&naar=") + naar, "", "text/plain");
+        ASSERT_TRUE(weg);
+        EXPECT_EQ(weg->status, 400) << naar;
+    }
 }
 
 TEST(StandInRoutes, LargeGivesJsonOfExactlyTheLengthAsked) {

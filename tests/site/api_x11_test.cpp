@@ -223,11 +223,12 @@ TEST_F(Api, ARequestUnderwayWhenTheWebsiteChangesDoesNotHang) {
     EXPECT_EQ((*uitNieuw)->status, 204);
 }
 
-// The website answers the hidden page's first document with an error and no body, so the engine
-// shows an error page of its own under the website's address. Requests still run in a document
-// of the website, with its cookies both ways.
-TEST_F(Api, AnEmptyErrorPageAsFirstDocumentKeepsTheBridgeWorking) {
-    for (const int status : {404, 500}) {
+// The website answers the hidden page's first document with an error and no body (the engine then
+// shows an error page of its own under the website's address) or with no content at all (the
+// previous document stays). Requests still run in a document of the website, with its cookies
+// both ways.
+TEST_F(Api, AnEmptyFirstPageKeepsTheBridgeWorking) {
+    for (const int status : {404, 500, 204}) {
         SCOPED_TRACE(status);
         site = maakSite();
         ASSERT_TRUE(proefsite.zetRobots(status));
@@ -245,6 +246,21 @@ TEST_F(Api, AnEmptyErrorPageAsFirstDocumentKeepsTheBridgeWorking) {
         ASSERT_TRUE(sessie && *sessie);
         EXPECT_EQ(dataVan(sessie).value("sessie"), true);
     }
+}
+
+// The hidden page's first document redirects to another website: requests still go to the
+// website of the setting, never with the other one's session.
+TEST_F(Api, ARedirectOfTheFirstPageDoesNotMoveTheRequests) {
+    ProefsiteProces andere;
+    ASSERT_TRUE(andere.draait());
+    ASSERT_TRUE(proefsite.zetRobots(302, andere.origin() + "/robots.txt"));
+    const auto uit = vraag("GET", "/proef/echo").wacht();
+    ASSERT_TRUE(uit && *uit);
+    EXPECT_EQ(dataVan(uit).value("methode"), "GET");
+    EXPECT_EQ(andere.teller("/robots.txt"), 1);
+    EXPECT_EQ(proefsite.teller("/proef/echo"), 1);
+    EXPECT_EQ(andere.teller("/proef/echo"), 0);
+    EXPECT_EQ(js(site->stil(), "self.origin"), proefsite.origin());
 }
 
 // A reply beyond the bound is refused in the page before it is read, whether or not the website

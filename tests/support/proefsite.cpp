@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+#include <QUrlQuery>
 
 namespace {
 
@@ -63,9 +64,14 @@ bool ProefsiteProces::keurGoed(const QString& code) const {
     return status == 200;
 }
 
-bool ProefsiteProces::zetRobots(int status) const {
+bool ProefsiteProces::zetRobots(int status, const QString& naar) const {
     QNetworkAccessManager net;
-    QNetworkRequest verzoek(QUrl(origin_ + "/proef/robots?status=" + QString::number(status)));
+    QUrl adres(origin_ + "/proef/robots");
+    QUrlQuery vraag;
+    vraag.addQueryItem("status", QString::number(status));
+    if (!naar.isEmpty()) vraag.addQueryItem("naar", QString::fromLatin1(QUrl::toPercentEncoding(naar)));
+    adres.setQuery(vraag);
+    QNetworkRequest verzoek(adres);
     verzoek.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain");
     int antwoord = 0;
     wachtOp(net.post(verzoek, QByteArray()), &antwoord);

@@ -324,6 +324,8 @@ void Proefsite::paginaRoutes() {
         if (status != 200) {
             res.status = status;
             res.set_header(leegKop, "1");
+            std::lock_guard lock(slot);
+            if (status >= 300 && status < 400 && !robotsNaar.empty()) res.set_header("Location", robotsNaar);
             return;
         }
         res.set_content("User-agent: *\nDisallow:\n", "text/plain");
@@ -543,6 +545,17 @@ void Proefsite::proefRoutes() {
     server->Post("/proef/robots", [this](const httplib::Request& req, httplib::Response& res) {
         const int status = QString::fromStdString(req.get_param_value("status")).toInt();
         if (status < 200 || status > 599) return stuurFout(res, 400, "status 200-599");
+        // Only to this machine, and nothing that could split the header.
+        const std::string naar = req.get_param_value("naar");
+        const bool thuis = naar.starts_with("http://127.0.0.1:") || naar.starts_with("http://localhost:");
+        if (!naar.empty() && (!thuis || std::any_of(naar.begin(), naar.end(), [](char c) {
+                return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
+            })))
+            return stuurFout(res, 400, "naar: een adres op 127.0.0.1 of localhost");
+        {
+            std::lock_guard lock(slot);
+            robotsNaar = naar;
+        }
         robotsStatus = status;
         res.status = 204;
     });
