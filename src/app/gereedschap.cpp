@@ -1,11 +1,13 @@
 #include "app/gereedschap.h"
 
 #include "basis/taal.h"
+#include "clip/paneel.h"
 #include "controls/balk.h"
 #include "controls/melding.h"
 #include "controls/sneltoetsen.h"
 #include "drawing/laag.h"
 #include "drawing/tekenvlak.h"
+#include "platform/toetsenbord.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -47,6 +49,8 @@ void Gereedschap::pas() {
 }
 
 void Gereedschap::legBovenop() {
+    // The send panel floats above the overlays, the toolbar and notice above all.
+    if (PaneelVenster* paneel = Paneel::venster(); paneel && paneel->isVisible()) paneel->raise();
     if (balk_ && balk_->isVisible()) balk_->raise();
     if (melding_) melding_->raise();
 }
@@ -122,7 +126,9 @@ void Gereedschap::kies(Stuk stuk) {
         l->pasAan(gekozen_);
 
     if (isKeuze(gekozen_) && !lagen_.isEmpty()) {
-        // The overlay under the pointer takes the keyboard, so Escape reaches it.
+        // The overlay under the pointer takes the keyboard, so Escape reaches it;
+        // the send panel that follows a clip gives it back to the program it came from.
+        Toetsenbord::onthoud();
         const QPoint muis = QCursor::pos();
         Laag* doel = lagen_.first();
         for (Laag* l : lagen_)
@@ -221,6 +227,21 @@ void Gereedschap::maakOngedaan() {
 
 void Gereedschap::doeOpnieuw() {
     if (geschiedenis_.doeOpnieuw()) pas();
+}
+
+void Gereedschap::verbergVoorOpname() {
+    opnameWeg_.clear();
+    for (QWidget* w : {static_cast<QWidget*>(balk_.get()), static_cast<QWidget*>(melding_.data())})
+        if (w && w->isVisible()) {
+            w->hide();
+            opnameWeg_.append(w);
+        }
+}
+
+void Gereedschap::terugNaOpname() {
+    for (const QPointer<QWidget>& w : std::exchange(opnameWeg_, {}))
+        if (w) w->show();
+    legBovenop();
 }
 
 void Gereedschap::knip(const QList<QPointF>& vorm, bool lasso, const Scherm& scherm) {

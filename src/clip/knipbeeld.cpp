@@ -1,0 +1,76 @@
+#include "clip/knipbeeld.h"
+
+#include "clip/knipmaat.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace Knipbeeld {
+
+std::optional<QImage> snij(const QImage& scherm, const QRect& rechthoek) {
+    // QImage::copy would fill what lies outside the picture with black.
+    const QRect binnen = rechthoek.intersected(scherm.rect());
+    if (binnen.isEmpty()) return std::nullopt;
+    QImage uit = scherm.copy(binnen);
+    if (uit.isNull()) return std::nullopt;
+    return uit;
+}
+
+QImage teken(const QImage& uitsnede, QSize maat, const QRectF& doos, const std::optional<QList<QPointF>>& lijn) {
+    QImage doek(maat, QImage::Format_RGB32);
+    if (doek.isNull()) return doek;
+    doek.fill(Qt::white);
+    // Qt's own smooth scaling averages the pixels it drops; the painter's would skip them.
+    const QImage bron = uitsnede.size() == maat
+                            ? uitsnede
+                            : uitsnede.scaled(maat, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPainter p(&doek);
+    if (lijn) {
+        const QList<QPointF> punten = Knipmaat::lijnInBeeld(*lijn, doos, maat.width(), maat.height());
+        QPainterPath pad;
+        pad.setFillRule(Qt::WindingFill);
+        if (!punten.isEmpty()) {
+            pad.moveTo(punten.first());
+            for (qsizetype i = 1; i < punten.size(); ++i)
+                pad.lineTo(punten[i]);
+            pad.closeSubpath();
+        }
+        p.setClipPath(pad);
+    }
+    p.drawImage(QPoint(0, 0), bron);
+    p.end();
+    return doek;
+}
+
+std::optional<QByteArray> jpeg(const QImage& beeld, int kwaliteit) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter schrijver(&buffer, "jpeg");
+    schrijver.setQuality(kwaliteit);
+    if (!schrijver.write(beeld)) return std::nullopt;
+    return bytes;
+}
+
+std::optional<Knipsel> maak(const QImage& uitsnede, const QRectF& doos, const std::optional<QList<QPointF>>& lijn,
+                            qsizetype maxLengte) {
+    QImage doek; // rungs of the same size share their picture
+    for (int i = 0; i < int(Knipmaat::ladder.size()); ++i) {
+        const Knipmaat::Trede& trede = Knipmaat::ladder[i];
+        const QSize maat = Knipmaat::maat(uitsnede.size(), trede.factor);
+        if (doek.size() != maat) doek = teken(uitsnede, maat, doos, lijn);
+        if (doek.isNull()) continue;
+        const std::optional<QByteArray> bytes = jpeg(doek, Knipmaat::jpegKwaliteit(trede.kwaliteit));
+        if (!bytes) continue;
+        // Base64 is four characters per three bytes: known before it is built.
+        const qsizetype lengte = qsizetype(std::char_traits<char>::length(Knipmaat::prefix)) +
+                                 (bytes->size() + 2) / 3 * 4;
+        if (lengte > maxLengte) continue;
+        return Knipsel{Knipmaat::dataUrl(*bytes), i};
+    }
+    return std::nullopt;
+}
+
+} // namespace Knipbeeld
