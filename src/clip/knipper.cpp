@@ -72,6 +72,8 @@ QCoro::Task<Knipper::Uitslag> Knipper::leg(QRectF doos, std::optional<QList<QPoi
         doel = qt[i];
     }
 
+    const QRect rechthoek = Knipmaat::snijRechthoek(doos, scherm.frame, scherm.schaal);
+
     // Toolbar and notice off the screen; the overlays have dropped the selection's
     // dim and repaint in the meantime. The compositor needs a moment to follow.
     baas_.verbergVoorOpname();
@@ -79,14 +81,13 @@ QCoro::Task<Knipper::Uitslag> Knipper::leg(QRectF doos, std::optional<QList<QPoi
     co_await QCoro::sleepFor(opties_.wacht);
     if (!zelf) co_return Uitslag{{}, 0, false, "afgebroken"};
     greep_.rondreis();
-    SchermGreep::Foto foto = doel ? greep_.grijp(doel) : SchermGreep::Foto{};
+    SchermGreep::Foto foto = doel ? greep_.grijp(doel, rechthoek) : SchermGreep::Foto{};
     baas_.terugNaOpname();
     if (!doel) co_return Uitslag{{}, 1, false, "het scherm is weg (fout 1)"};
     if (foto.uitkomst == SchermGreep::Uitkomst::geweigerd) co_return Uitslag{{}, 0, true, foto.fout};
     if (foto.uitkomst != SchermGreep::Uitkomst::ok) co_return Uitslag{{}, 0, false, foto.fout};
 
-    const QRect rechthoek = Knipmaat::snijRechthoek(doos, scherm.frame, scherm.schaal);
-    const std::optional<QImage> uitsnede = Knipbeeld::snij(foto.beeld, rechthoek);
+    const std::optional<QImage> uitsnede = Knipbeeld::snij(foto.beeld, rechthoek.translated(-foto.oorsprong));
     if (!uitsnede) co_return Uitslag{{}, 2, false, "de uitsnede is leeg (fout 2)"};
 
     const std::optional<Knipbeeld::Knipsel> knipsel = Knipbeeld::maak(*uitsnede, doos, lijn);

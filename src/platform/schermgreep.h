@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <memory>
 
@@ -18,9 +20,10 @@ public:
     };
     struct Foto {
         Uitkomst uitkomst = Uitkomst::mislukt;
-        // The whole screen at its own scale (frame × scale pixels), top-left origin.
+        // Pixels of the screen at its own scale: at least the part asked for.
         QImage beeld;
-        QString fout; // why, when not ok
+        QString fout;      // why, when not ok
+        QPoint oorsprong;  // where the picture's top-left pixel lies on the screen
     };
 
     virtual ~SchermGreep() = default;
@@ -30,7 +33,9 @@ public:
     // Makes sure the display server has handled every request so far (windows
     // just hidden or repainted), before the caller waits for the screen to follow.
     virtual void rondreis() = 0;
-    virtual Foto grijp(QScreen* scherm) = 0;
+    // The pixels of `gebied` (the screen's own pixels, top-left origin) as the
+    // screen shows them now; a null `gebied` asks for the whole screen.
+    virtual Foto grijp(QScreen* scherm, const QRect& gebied) = 0;
 };
 
 // X11: the root window's pixels through QScreen::grabWindow. Under XWayland the
@@ -39,7 +44,11 @@ class SchermGreepX11 : public SchermGreep {
 public:
     bool magOpnemen() const override;
     void rondreis() override;
-    Foto grijp(QScreen* scherm) override;
+    Foto grijp(QScreen* scherm, const QRect& gebied) override;
+
+    // The part of the screen in its own points that covers `gebied` in pixels
+    // at a whole-number scale; a null rectangle (the whole screen) otherwise.
+    static QRect punten(const QRect& gebied, qreal schaal);
 
     // Whether an all-black picture means the session hid the desktop from us:
     // only in a Wayland session, where a real desktop is never all black.
@@ -51,7 +60,9 @@ class SchermGreepGeen : public SchermGreep {
 public:
     bool magOpnemen() const override { return false; }
     void rondreis() override {}
-    Foto grijp(QScreen*) override { return {Uitkomst::geweigerd, {}, "geen schermopname in deze sessie"}; }
+    Foto grijp(QScreen*, const QRect&) override {
+        return {Uitkomst::geweigerd, {}, "geen schermopname in deze sessie", {}};
+    }
 };
 
 // The form that fits this session.

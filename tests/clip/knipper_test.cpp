@@ -113,6 +113,31 @@ TEST(Knipper, BoxAcrossBothHalvesCutsTheRightPixels) {
     ASSERT_EQ(beeld.size(), QSize(200, 100));
     EXPECT_GT(qRed(beeld.pixel(40, 50)), 200);
     EXPECT_GT(qBlue(beeld.pixel(160, 50)), 200);
+    EXPECT_EQ(o.greep.gevraagd, QRect(300, 300, 200, 100));
+}
+
+// A grab that returns only the part asked for says where that part lies.
+TEST(Knipper, PartialGrabIsCutAtItsOwnOrigin) {
+    Opstelling o;
+    QImage deel(210, 110, QImage::Format_RGB32);
+    deel.fill(Qt::blue);
+    QPainter(&deel).fillRect(0, 0, 105, 110, Qt::red); // screen pixels 295 to 400 are red
+    o.greep.foto = {SchermGreep::Uitkomst::ok, deel, {}, {295, 295}};
+    o.knipper->knip(Opstelling::box(150, 100, 100, 50), false, o.scherm);
+    ASSERT_TRUE(o.wachtOpEinde());
+    ASSERT_EQ(o.getoond.size(), 1);
+    const QImage beeld = plaatje(o.getoond.first());
+    ASSERT_EQ(beeld.size(), QSize(200, 100));
+    EXPECT_GT(qRed(beeld.pixel(90, 50)), 200);
+    EXPECT_GT(qBlue(beeld.pixel(110, 50)), 200);
+}
+
+TEST(SchermGreep, PartInPointsCoversEveryPixelAsked) {
+    EXPECT_EQ(SchermGreepX11::punten({200, 1360, 600, 400}, 2), QRect(100, 680, 300, 200));
+    EXPECT_EQ(SchermGreepX11::punten({201, 1361, 600, 400}, 2), QRect(100, 680, 301, 201));
+    EXPECT_EQ(SchermGreepX11::punten({5, 7, 16, 16}, 1), QRect(5, 7, 16, 16));
+    EXPECT_TRUE(SchermGreepX11::punten({10, 10, 30, 30}, 1.5).isNull()); // whole screen then
+    EXPECT_TRUE(SchermGreepX11::punten({}, 2).isNull());
 }
 
 TEST(Knipper, FailuresAreLoggedAndShownAsANotice) {
@@ -124,13 +149,13 @@ TEST(Knipper, FailuresAreLoggedAndShownAsANotice) {
         bool alert;
     };
     const Geval gevallen[] = {
-        {"the grab fails", [](Opstelling& o) { o.greep.foto = {SchermGreep::Uitkomst::mislukt, {}, "kapot"}; },
+        {"the grab fails", [](Opstelling& o) { o.greep.foto = {SchermGreep::Uitkomst::mislukt, {}, "kapot", {}}; },
          "Knippen mislukt: kapot", false},
         {"the cut lies outside the picture",
          [](Opstelling& o) { o.scherm.frame = {0, 0, 4000, 300}; },
          "Knippen mislukt: de uitsnede is leeg (fout 2)", false},
         {"the session refuses the grab",
-         [](Opstelling& o) { o.greep.foto = {SchermGreep::Uitkomst::geweigerd, {}, "alleen zwart"}; },
+         [](Opstelling& o) { o.greep.foto = {SchermGreep::Uitkomst::geweigerd, {}, "alleen zwart", {}}; },
          "Knippen mislukt: alleen zwart", true},
     };
     for (const Geval& g : gevallen) {

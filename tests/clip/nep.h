@@ -70,12 +70,14 @@ struct NepBaas : KnipBaas {
 
 struct NepGreep : SchermGreep {
     bool mag = true;
-    Foto foto{Uitkomst::ok, {}, {}};
+    Foto foto{Uitkomst::ok, {}, {}, {}};
+    QRect gevraagd;
     QStringList* oproepen = nullptr;
     bool magOpnemen() const override { return mag; }
     void rondreis() override {}
-    Foto grijp(QScreen*) override {
+    Foto grijp(QScreen*, const QRect& gebied) override {
         if (oproepen) *oproepen << "grijp";
+        gevraagd = gebied;
         return foto;
     }
 };
