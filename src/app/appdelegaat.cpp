@@ -4,6 +4,7 @@
 #include "app/sitewebsite.h"
 #include "clip/knipper.h"
 #include "clip/paneel.h"
+#include "platform/platform.h"
 #include "platform/schermgreep.h"
 #include "site/bordstarter.h"
 #include "site/site.h"
@@ -14,7 +15,7 @@ void AppDelegaat::klaarMetStarten() {
 
     static SiteWebsite website(Site::shared());
     Paneel::zetOmgeving({&website, [](const QString& tekst) { Gereedschap::shared().meld(tekst); }});
-    static std::unique_ptr<SchermGreep> greep = maakSchermGreep();
+    static std::unique_ptr<SchermGreep> greep = Platform::schermGreep();
     static Knipper knipper(g, *greep);
 
     g.zetDiensten({

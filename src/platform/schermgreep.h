@@ -4,7 +4,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <memory>
 
 class QScreen;
 
@@ -38,23 +37,6 @@ public:
     virtual Foto grijp(QScreen* scherm, const QRect& gebied) = 0;
 };
 
-// X11: the root window's pixels through QScreen::grabWindow. Under XWayland the
-// compositor may hand out black instead of the desktop; that counts as refused.
-class SchermGreepX11 : public SchermGreep {
-public:
-    bool magOpnemen() const override;
-    void rondreis() override;
-    Foto grijp(QScreen* scherm, const QRect& gebied) override;
-
-    // The part of the screen in its own points that covers `gebied` in pixels
-    // at a whole-number scale; a null rectangle (the whole screen) otherwise.
-    static QRect punten(const QRect& gebied, qreal schaal);
-
-    // Whether an all-black picture means the session hid the desktop from us:
-    // only in a Wayland session, where a real desktop is never all black.
-    static bool zwartIsWeigering();
-};
-
 // A session without any way to read the screen.
 class SchermGreepGeen : public SchermGreep {
 public:
@@ -64,9 +46,3 @@ public:
         return {Uitkomst::geweigerd, {}, "geen schermopname in deze sessie", {}};
     }
 };
-
-// The form that fits this session.
-std::unique_ptr<SchermGreep> maakSchermGreep();
-
-// True when every pixel is pure black (or the image is null).
-bool helemaalZwart(const QImage& beeld);

@@ -22,7 +22,7 @@ QString logTekst() {
 // A screen of 400 × 300 points at scale 2, the primary one; its picture has a
 // red left half and a blue right half.
 struct Opstelling {
-    NepBaas baas;
+    NepKnipBaas baas;
     NepGreep greep;
     QStringList getoond;
     int toestemmingen = 0;
@@ -130,14 +130,6 @@ TEST(Knipper, PartialGrabIsCutAtItsOwnOrigin) {
     ASSERT_EQ(beeld.size(), QSize(200, 100));
     EXPECT_GT(qRed(beeld.pixel(90, 50)), 200);
     EXPECT_GT(qBlue(beeld.pixel(110, 50)), 200);
-}
-
-TEST(SchermGreep, PartInPointsCoversEveryPixelAsked) {
-    EXPECT_EQ(SchermGreepX11::punten({200, 1360, 600, 400}, 2), QRect(100, 680, 300, 200));
-    EXPECT_EQ(SchermGreepX11::punten({201, 1361, 600, 400}, 2), QRect(100, 680, 301, 201));
-    EXPECT_EQ(SchermGreepX11::punten({5, 7, 16, 16}, 1), QRect(5, 7, 16, 16));
-    EXPECT_TRUE(SchermGreepX11::punten({10, 10, 30, 30}, 1.5).isNull()); // whole screen then
-    EXPECT_TRUE(SchermGreepX11::punten({}, 2).isNull());
 }
 
 TEST(Knipper, FailuresAreLoggedAndShownAsANotice) {

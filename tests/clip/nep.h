@@ -60,7 +60,7 @@ private:
     int beantwoord_ = 0;
 };
 
-struct NepBaas : KnipBaas {
+struct NepKnipBaas : KnipBaas {
     QStringList oproepen;
     void kies(Stuk s) override { oproepen << (s == Stuk::wijs ? "kies wijs" : "kies ander"); }
     void meld(const QString& tekst) override { oproepen << "meld " + tekst; }

@@ -1,4 +1,4 @@
-#include "platform/schermgreep.h"
+#include "platform/schermgreep_x11.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -74,9 +74,4 @@ SchermGreep::Foto SchermGreepX11::grijp(QScreen* scherm, const QRect& gebied) {
         return {Uitkomst::geweigerd, {}, "het scherm gaf alleen zwart", {}};
     beeld.setDevicePixelRatio(1); // plain pixels from here on
     return {Uitkomst::ok, std::move(beeld), {}, oorsprong};
-}
-
-std::unique_ptr<SchermGreep> maakSchermGreep() {
-    if (verbinding()) return std::make_unique<SchermGreepX11>();
-    return std::make_unique<SchermGreepGeen>();
 }
