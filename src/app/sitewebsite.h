@@ -8,7 +8,8 @@ class Site;
 class SiteWebsite : public Website {
 public:
     explicit SiteWebsite(Site& site) : site_(site) {}
-    QCoro::Task<std::optional<Antwoord>> api(QString method, QString pad, std::optional<QJsonObject> body) override;
+    QCoro::Task<std::optional<Antwoord>> api(QString method, QString pad,
+                                             std::optional<QJsonObject> body) override;
     void inloggen(std::function<void()> daarna) override;
 
 private:

@@ -18,7 +18,8 @@ std::optional<QImage> snij(const QImage& scherm, const QRect& rechthoek) {
     return uit;
 }
 
-QImage teken(const QImage& uitsnede, QSize maat, const QRectF& doos, const std::optional<QList<QPointF>>& lijn) {
+QImage teken(const QImage& uitsnede, QSize maat, const QRectF& doos,
+             const std::optional<QList<QPointF>>& lijn) {
     QImage doek(maat, QImage::Format_RGB32);
     if (doek.isNull()) return doek;
     doek.fill(Qt::white);
@@ -54,8 +55,8 @@ std::optional<QByteArray> jpeg(const QImage& beeld, int kwaliteit) {
     return bytes;
 }
 
-std::optional<Knipsel> maak(const QImage& uitsnede, const QRectF& doos, const std::optional<QList<QPointF>>& lijn,
-                            qsizetype maxLengte) {
+std::optional<Knipsel> maak(const QImage& uitsnede, const QRectF& doos,
+                            const std::optional<QList<QPointF>>& lijn, qsizetype maxLengte) {
     QImage doek; // rungs of the same size share their picture
     for (int i = 0; i < int(Knipmaat::ladder.size()); ++i) {
         const Knipmaat::Trede& trede = Knipmaat::ladder[i];
@@ -65,8 +66,8 @@ std::optional<Knipsel> maak(const QImage& uitsnede, const QRectF& doos, const st
         const std::optional<QByteArray> bytes = jpeg(doek, Knipmaat::jpegKwaliteit(trede.kwaliteit));
         if (!bytes) continue;
         // Base64 is four characters per three bytes: known before it is built.
-        const qsizetype lengte = qsizetype(std::char_traits<char>::length(Knipmaat::prefix)) +
-                                 (bytes->size() + 2) / 3 * 4;
+        const qsizetype lengte =
+            qsizetype(std::char_traits<char>::length(Knipmaat::prefix)) + (bytes->size() + 2) / 3 * 4;
         if (lengte > maxLengte) continue;
         return Knipsel{Knipmaat::dataUrl(*bytes), i};
     }

@@ -21,7 +21,8 @@ std::optional<QImage> snij(const QImage& scherm, const QRect& rechthoek);
 // The cut at `maat` pixels on white, with everything outside `lijn` (the
 // outline in global points, with `doos` its bounding box) left white. Regions
 // the outline winds around count as inside, also where it crosses itself.
-QImage teken(const QImage& uitsnede, QSize maat, const QRectF& doos, const std::optional<QList<QPointF>>& lijn);
+QImage teken(const QImage& uitsnede, QSize maat, const QRectF& doos,
+             const std::optional<QList<QPointF>>& lijn);
 
 // JPEG at this quality (0 to 100) through Qt's JPEG writer; nothing when it fails.
 std::optional<QByteArray> jpeg(const QImage& beeld, int kwaliteit);
@@ -31,7 +32,8 @@ struct Knipsel {
     int trede;     // the rung that fitted, 0 to 4
 };
 // Walks the ladder; nothing when no rung gives a data URL within `maxLengte` characters.
-std::optional<Knipsel> maak(const QImage& uitsnede, const QRectF& doos, const std::optional<QList<QPointF>>& lijn,
+std::optional<Knipsel> maak(const QImage& uitsnede, const QRectF& doos,
+                            const std::optional<QList<QPointF>>& lijn,
                             qsizetype maxLengte = Knipmaat::maxLengte);
 
 } // namespace Knipbeeld

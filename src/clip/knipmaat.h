@@ -28,7 +28,8 @@ struct Trede {
     double factor;
 };
 // Tried in this order; the first result that fits is sent.
-inline constexpr std::array<Trede, 5> ladder{{{0.86, 1.0}, {0.75, 1.0}, {0.70, 0.8}, {0.65, 0.65}, {0.60, 0.5}}};
+inline constexpr std::array<Trede, 5> ladder{
+    {{0.86, 1.0}, {0.75, 1.0}, {0.70, 0.8}, {0.65, 0.65}, {0.60, 0.5}}};
 
 // The bounding box of the outline (points, y up); empty for no points.
 QRectF doos(const QList<QPointF>& vorm);

@@ -13,7 +13,8 @@
 #include <QPointer>
 #include <QScreen>
 
-Knipper::Knipper(KnipBaas& baas, SchermGreep& greep, QObject* ouder) : Knipper(baas, greep, Opties{}, ouder) {}
+Knipper::Knipper(KnipBaas& baas, SchermGreep& greep, QObject* ouder)
+    : Knipper(baas, greep, Opties{}, ouder) {}
 
 Knipper::Knipper(KnipBaas& baas, SchermGreep& greep, Opties opties, QObject* ouder)
     : QObject(ouder), baas_(baas), greep_(greep), opties_(std::move(opties)) {
@@ -91,7 +92,6 @@ QCoro::Task<Knipper::Uitslag> Knipper::leg(QRectF doos, std::optional<QList<QPoi
     if (!uitsnede) co_return Uitslag{{}, 2, false, "de uitsnede is leeg (fout 2)"};
 
     const std::optional<Knipbeeld::Knipsel> knipsel = Knipbeeld::maak(*uitsnede, doos, lijn);
-    if (!knipsel)
-        co_return Uitslag{{}, 3, false, "geen trede van de ladder past in 150000 tekens (fout 3)"};
+    if (!knipsel) co_return Uitslag{{}, 3, false, "geen trede van de ladder past in 150000 tekens (fout 3)"};
     co_return Uitslag{knipsel->tekst, 0, false, {}};
 }

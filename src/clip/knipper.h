@@ -33,7 +33,7 @@ public:
     // What `leg` gives: the clip text, or an error code with its description.
     struct Uitslag {
         std::optional<QString> beeld;
-        int code = 0;  // 1 no screen, 2 empty cut, 3 nothing fits; 0 with a description: the grab failed
+        int code = 0; // 1 no screen, 2 empty cut, 3 nothing fits; 0 with a description: the grab failed
         bool geweigerd = false; // the session refused the grab
         QString fout;
     };

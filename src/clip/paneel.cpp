@@ -40,7 +40,8 @@ PaneelVenster::PaneelVenster(const QString& beeld, Website& website, PaneelModel
     setWindowTitle(Paneel::titel());
     setObjectName("paneel");
     model_ = new PaneelModel(beeld, website, std::move(melder), this);
-    vorm_ = new PaneelVorm(*model_, [this] { close(); }, PaneelStijl::inkt(), this);
+    vorm_ = new PaneelVorm(
+        *model_, [this] { close(); }, PaneelStijl::inkt(), this);
     auto* lijst = new QVBoxLayout(this);
     lijst->setContentsMargins(0, 0, 0, 0);
     lijst->addWidget(vorm_);

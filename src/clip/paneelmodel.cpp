@@ -87,7 +87,8 @@ QCoro::Task<> PaneelModel::laadTaak() {
 
 QJsonObject PaneelModel::body(const QString& soort, const QString& klas, const QString& beeld,
                               const QString& aanwijzing, const QString& vraagSoort, const QString& antwoord) {
-    QJsonObject b{{"klasId", klas}, {"beeld", beeld}, {"aanwijzing", aanwijzing}, {"kijken", soort == "kijk"}};
+    QJsonObject b{
+        {"klasId", klas}, {"beeld", beeld}, {"aanwijzing", aanwijzing}, {"kijken", soort == "kijk"}};
     if (soort == "vraag") b.insert("vraag", QJsonObject{{"soort", vraagSoort}, {"antwoord", antwoord}});
     return b;
 }

@@ -75,7 +75,8 @@ public:
         QList<Klas> klassen;
         QString klas;
     };
-    static Lading lees(const std::optional<Website::Antwoord>& antwoord, const std::optional<QString>& bewaard);
+    static Lading lees(const std::optional<Website::Antwoord>& antwoord,
+                       const std::optional<QString>& bewaard);
     // The status text of a failed send.
     static QString foutTekst(const std::optional<Website::Antwoord>& antwoord);
     // The notice key of a successful send.

@@ -22,7 +22,8 @@ Voorbeeld::Voorbeeld(const QString& beeld, QWidget* ouder) : QWidget(ouder) {
 QSizeF Voorbeeld::maat(int breedte) const {
     if (beeld_.isNull()) return {};
     // Scaled to fit, never past the picture's own aspect ratio.
-    return QSizeF(beeld_.size()).scaled(QSizeF(std::max(0, breedte - 2 * marge), maxHoogte), Qt::KeepAspectRatio);
+    return QSizeF(beeld_.size())
+        .scaled(QSizeF(std::max(0, breedte - 2 * marge), maxHoogte), Qt::KeepAspectRatio);
 }
 
 int Voorbeeld::heightForWidth(int breedte) const {

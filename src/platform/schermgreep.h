@@ -21,8 +21,8 @@ public:
         Uitkomst uitkomst = Uitkomst::mislukt;
         // Pixels of the screen at its own scale: at least the part asked for.
         QImage beeld;
-        QString fout;      // why, when not ok
-        QPoint oorsprong;  // where the picture's top-left pixel lies on the screen
+        QString fout;     // why, when not ok
+        QPoint oorsprong; // where the picture's top-left pixel lies on the screen
     };
 
     virtual ~SchermGreep() = default;

@@ -44,7 +44,8 @@ void SchermGreepX11::rondreis() {
 }
 
 bool SchermGreepX11::zwartIsWeigering() {
-    return qEnvironmentVariable("XDG_SESSION_TYPE") == "wayland" || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    return qEnvironmentVariable("XDG_SESSION_TYPE") == "wayland" ||
+           qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
 }
 
 QRect SchermGreepX11::punten(const QRect& gebied, qreal schaal) {
@@ -68,7 +69,8 @@ SchermGreep::Foto SchermGreepX11::grijp(QScreen* scherm, const QRect& gebied) {
     QImage beeld = deel.isNull() || deel.isEmpty()
                        ? scherm->grabWindow(0).toImage()
                        : scherm->grabWindow(0, deel.x(), deel.y(), deel.width(), deel.height()).toImage();
-    const QPoint oorsprong = deel.isEmpty() ? QPoint() : QPoint(int(deel.x() * schaal), int(deel.y() * schaal));
+    const QPoint oorsprong =
+        deel.isEmpty() ? QPoint() : QPoint(int(deel.x() * schaal), int(deel.y() * schaal));
     if (beeld.isNull()) return {Uitkomst::geweigerd, {}, "het scherm gaf geen beeld", {}};
     if (zwartIsWeigering() && helemaalZwart(beeld))
         return {Uitkomst::geweigerd, {}, "het scherm gaf alleen zwart", {}};

@@ -68,12 +68,22 @@ TEST(Knipmaat, CutRectangleInTheScreensOwnPixels) {
     const Geval gevallen[] = {
         {"primary at scale 2", {100, 200, 300, 200}, {0, 0, 1920, 1080}, 2, {200, 1360, 600, 400}},
         {"primary at scale 1", {0, 0, 16, 16}, {0, 0, 1920, 1080}, 1, {0, 1064, 16, 16}},
-        {"second screen left of and above the first", {-1000, 1500, 300, 200}, {-1280, 1080, 1280, 1024}, 1,
+        {"second screen left of and above the first",
+         {-1000, 1500, 300, 200},
+         {-1280, 1080, 1280, 1024},
+         1,
          {280, 404, 300, 200}},
         {"same at scale 2", {-1000, 1500, 300, 200}, {-1280, 1080, 1280, 1024}, 2, {560, 808, 600, 400}},
-        {"second screen right of and below", {2000, -500, 100, 50}, {1920, -700, 1280, 1024}, 1,
+        {"second screen right of and below",
+         {2000, -500, 100, 50},
+         {1920, -700, 1280, 1024},
+         1,
          {80, 774, 100, 50}},
-        {"fractions grow to whole pixels", {10.25, 20.5, 16.5, 16.25}, {0, 0, 100, 100}, 2, {20, 126, 34, 33}},
+        {"fractions grow to whole pixels",
+         {10.25, 20.5, 16.5, 16.25},
+         {0, 0, 100, 100},
+         2,
+         {20, 126, 34, 33}},
         {"scale 1.5", {10, 10, 20, 20}, {0, 0, 100, 100}, 1.5, {15, 105, 30, 30}},
         {"rounding noise adds no pixel", {0.1 + 0.2, 0, 16, 16}, {0.3, 0, 100, 100}, 1, {0, 84, 16, 16}},
     };
@@ -136,7 +146,8 @@ TEST(Knipbeeld, CutIsClippedToThePicture) {
 }
 
 TEST(Knipbeeld, BoxClipHasNoWhiteBorder) {
-    const QImage uit = Knipbeeld::teken(effen({300, 200}, QColor(20, 120, 40)), {150, 100}, {0, 0, 300, 200}, {});
+    const QImage uit =
+        Knipbeeld::teken(effen({300, 200}, QColor(20, 120, 40)), {150, 100}, {0, 0, 300, 200}, {});
     ASSERT_EQ(uit.size(), QSize(150, 100));
     for (QPoint p : {QPoint(0, 0), QPoint(149, 0), QPoint(0, 99), QPoint(149, 99), QPoint(75, 50)})
         EXPECT_TRUE(lijktOp(uit.pixel(p), QColor(20, 120, 40), 2)) << p.x() << "," << p.y();
@@ -158,7 +169,14 @@ TEST(Knipbeeld, LassoKeepsEveryRegionItWindsAround) {
          {{100, 5}, {100, 95}}},
         // Around the same square twice: wound around twice still counts as inside.
         {"twice around",
-         {{1050, 520}, {1150, 520}, {1150, 580}, {1050, 580}, {1050, 520}, {1150, 520}, {1150, 580}, {1050, 580}},
+         {{1050, 520},
+          {1150, 520},
+          {1150, 580},
+          {1050, 580},
+          {1050, 520},
+          {1150, 520},
+          {1150, 580},
+          {1050, 580}},
          {{100, 50}},
          {{10, 50}, {190, 10}}},
         {"all on one line", {{1000, 500}, {1100, 550}, {1200, 600}}, {}, {{100, 50}, {10, 90}, {190, 10}}},
@@ -194,10 +212,10 @@ TEST(Knipbeeld, LadderStopsAtTheFirstRungThatFits) {
     const QSize maat = Knipmaat::maat({1200, 800}, Knipmaat::ladder[klein->trede].factor);
     EXPECT_EQ(QImage::fromData(*Knipmaat::jpegVan(klein->tekst), "JPEG").size(), maat);
     // and the rung before it really did not fit
-    const auto ervoor = Knipbeeld::jpeg(Knipbeeld::teken(druk, Knipmaat::maat({1200, 800},
-                                                                               Knipmaat::ladder[klein->trede - 1].factor),
-                                                         {0, 0, 1200, 800}, {}),
-                                        Knipmaat::jpegKwaliteit(Knipmaat::ladder[klein->trede - 1].kwaliteit));
+    const auto ervoor = Knipbeeld::jpeg(
+        Knipbeeld::teken(druk, Knipmaat::maat({1200, 800}, Knipmaat::ladder[klein->trede - 1].factor),
+                         {0, 0, 1200, 800}, {}),
+        Knipmaat::jpegKwaliteit(Knipmaat::ladder[klein->trede - 1].kwaliteit));
     ASSERT_TRUE(ervoor);
     EXPECT_GT(23 + (ervoor->size() + 2) / 3 * 4, Knipmaat::maxLengte);
 

@@ -141,13 +141,20 @@ TEST(Knipper, FailuresAreLoggedAndShownAsANotice) {
         bool alert;
     };
     const Geval gevallen[] = {
-        {"the grab fails", [](Opstelling& o) { o.greep.foto = {SchermGreep::Uitkomst::mislukt, {}, "kapot", {}}; },
+        {"the grab fails",
+         [](Opstelling& o) {
+             o.greep.foto = {SchermGreep::Uitkomst::mislukt, {}, "kapot", {}};
+         },
          "Knippen mislukt: kapot", false},
         {"the cut lies outside the picture",
-         [](Opstelling& o) { o.scherm.frame = {0, 0, 4000, 300}; },
+         [](Opstelling& o) {
+             o.scherm.frame = {0, 0, 4000, 300};
+         },
          "Knippen mislukt: de uitsnede is leeg (fout 2)", false},
         {"the session refuses the grab",
-         [](Opstelling& o) { o.greep.foto = {SchermGreep::Uitkomst::geweigerd, {}, "alleen zwart", {}}; },
+         [](Opstelling& o) {
+             o.greep.foto = {SchermGreep::Uitkomst::geweigerd, {}, "alleen zwart", {}};
+         },
          "Knippen mislukt: alleen zwart", true},
     };
     for (const Geval& g : gevallen) {
@@ -155,8 +162,8 @@ TEST(Knipper, FailuresAreLoggedAndShownAsANotice) {
         Opstelling o;
         g.zet(o);
         QFile::remove(Log::pad());
-        const QList<QPointF> vorm =
-            QString(g.wat).contains("outside") ? Opstelling::box(3000, 10, 100, 100) : Opstelling::box(10, 10, 100, 100);
+        const QList<QPointF> vorm = QString(g.wat).contains("outside") ? Opstelling::box(3000, 10, 100, 100)
+                                                                       : Opstelling::box(10, 10, 100, 100);
         o.knipper->knip(vorm, false, o.scherm);
         ASSERT_TRUE(o.wachtOpEinde());
         EXPECT_TRUE(o.getoond.isEmpty());
@@ -175,8 +182,8 @@ TEST(Knipper, LassoLeavesTheOutsideWhite) {
     ASSERT_EQ(o.getoond.size(), 1);
     const QImage beeld = plaatje(o.getoond.first());
     ASSERT_EQ(beeld.size(), QSize(320, 320));
-    EXPECT_GT(qGray(beeld.pixel(5, 5)), 245);       // top left: white
-    EXPECT_GT(qGray(beeld.pixel(314, 5)), 245);     // top right: white
-    EXPECT_GT(qRed(beeld.pixel(160, 250)), 200);    // inside: red
+    EXPECT_GT(qGray(beeld.pixel(5, 5)), 245);    // top left: white
+    EXPECT_GT(qGray(beeld.pixel(314, 5)), 245);  // top right: white
+    EXPECT_GT(qRed(beeld.pixel(160, 250)), 200); // inside: red
     EXPECT_LT(qGreen(beeld.pixel(160, 250)), 60);
 }

@@ -24,7 +24,8 @@ public:
     int logins = 0;
     std::function<void()> daarna;
 
-    QCoro::Task<std::optional<Antwoord>> api(QString method, QString pad, std::optional<QJsonObject> body) override {
+    QCoro::Task<std::optional<Antwoord>> api(QString method, QString pad,
+                                             std::optional<QJsonObject> body) override {
         const int nummer = int(vragen.size());
         vragen.append({method, pad, body});
         // The state, not `this`: a request may still wait when the test's website is gone.
@@ -40,9 +41,7 @@ public:
     }
 
     // Answers the oldest request not answered yet (also one still to come).
-    void antwoord(std::optional<Antwoord> a) {
-        staat_->klaar.insert(beantwoord_++, a);
-    }
+    void antwoord(std::optional<Antwoord> a) { staat_->klaar.insert(beantwoord_++, a); }
     int open() const { return int(vragen.size()) - beantwoord_; }
 
     static Antwoord ingelogd(QJsonArray klassen, std::optional<QString> open = {}) {

@@ -130,7 +130,8 @@ TEST_F(Paneeltest, ButtonsAndKeysPerState) {
         PaneelVenster* v = open(NepWebsite::ingelogd({}));
         v->show();
         ASSERT_EQ(v->model()->stand(), Stand::geenKlas);
-        EXPECT_EQ(teksten(v->vorm()->knoppen()), (QStringList{"Annuleren", "Kopieer naar het klembord (default)"}));
+        EXPECT_EQ(teksten(v->vorm()->knoppen()),
+                  (QStringList{"Annuleren", "Kopieer naar het klembord (default)"}));
         toets(v, Qt::Key_Return); // copies and closes
         EXPECT_EQ(meldingen, QStringList{"Gekopieerd"});
         EXPECT_FALSE(v->isVisible());

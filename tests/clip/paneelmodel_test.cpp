@@ -71,23 +71,43 @@ TEST(PaneelModel, ReadingTheLoadReply) {
         {"no JSON object", Antwoord{true, 200, std::nullopt}, {}, Stand::uit, {}, {}},
         {"ingelogd missing", Antwoord{true, 200, QJsonObject{{"klassen", twee}}}, {}, Stand::uit, {}, {}},
         {"ingelogd false", Antwoord{true, 200, QJsonObject{{"ingelogd", false}}}, {}, Stand::uit, {}, {}},
-        {"ingelogd the text true", Antwoord{true, 200, QJsonObject{{"ingelogd", "true"}}}, {}, Stand::uit, {}, {}},
+        {"ingelogd the text true",
+         Antwoord{true, 200, QJsonObject{{"ingelogd", "true"}}},
+         {},
+         Stand::uit,
+         {},
+         {}},
         {"no classes", NepWebsite::ingelogd({}), {}, Stand::geenKlas, {}, {}},
-        {"classes not an array", Antwoord{true, 200, QJsonObject{{"ingelogd", true}, {"klassen", "k1"}}}, {},
-         Stand::geenKlas, {}, {}},
+        {"classes not an array",
+         Antwoord{true, 200, QJsonObject{{"ingelogd", true}, {"klassen", "k1"}}},
+         {},
+         Stand::geenKlas,
+         {},
+         {}},
         {"only a class with a number id",
-         NepWebsite::ingelogd(QJsonArray{QJsonObject{{"id", 7}, {"naam", "Groep 7"}}}), {}, Stand::geenKlas, {}, {}},
+         NepWebsite::ingelogd(QJsonArray{QJsonObject{{"id", 7}, {"naam", "Groep 7"}}}),
+         {},
+         Stand::geenKlas,
+         {},
+         {}},
         {"unusable entries skipped",
          NepWebsite::ingelogd(QJsonArray{QJsonObject{{"id", 7}, {"naam", "x"}}, 3, QJsonObject{{"id", "k1"}},
                                          QJsonObject{{"id", "k2"}, {"naam", "Groep 8"}}}),
-         {}, Stand::klaar, {{"k2", "Groep 8"}}, "k2"},
+         {},
+         Stand::klaar,
+         {{"k2", "Groep 8"}},
+         "k2"},
         {"first class by default", NepWebsite::ingelogd(twee), {}, Stand::klaar, k12, "k1"},
         {"stored class", NepWebsite::ingelogd(twee), "k2", Stand::klaar, k12, "k2"},
         {"stored class that is gone", NepWebsite::ingelogd(twee), "k9", Stand::klaar, k12, "k1"},
         {"open class wins over stored", NepWebsite::ingelogd(twee, "k2"), "k1", Stand::klaar, k12, "k2"},
         {"open class not among the classes", NepWebsite::ingelogd(twee, "k9"), "k1", Stand::klaar, k12, "k9"},
-        {"status 500 is not looked at", Antwoord{false, 500, NepWebsite::ingelogd(twee).data}, {}, Stand::klaar,
-         k12, "k1"},
+        {"status 500 is not looked at",
+         Antwoord{false, 500, NepWebsite::ingelogd(twee).data},
+         {},
+         Stand::klaar,
+         k12,
+         "k1"},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.wat);
@@ -102,8 +122,9 @@ TEST(PaneelModel, RequestBodies) {
     const QString beeld = "data:image/jpeg;base64,AAAA";
     EXPECT_EQ(PaneelModel::body("wisbord", "k1", beeld, "", "tekst", "x"),
               (QJsonObject{{"klasId", "k1"}, {"beeld", beeld}, {"aanwijzing", ""}, {"kijken", false}}));
-    EXPECT_EQ(PaneelModel::body("kijk", "k2", beeld, "Kijk goed", "getal", "4"),
-              (QJsonObject{{"klasId", "k2"}, {"beeld", beeld}, {"aanwijzing", "Kijk goed"}, {"kijken", true}}));
+    EXPECT_EQ(
+        PaneelModel::body("kijk", "k2", beeld, "Kijk goed", "getal", "4"),
+        (QJsonObject{{"klasId", "k2"}, {"beeld", beeld}, {"aanwijzing", "Kijk goed"}, {"kijken", true}}));
     EXPECT_EQ(PaneelModel::body("vraag", "k1", beeld, " Hoeveel? ", "getal", ""),
               (QJsonObject{{"klasId", "k1"},
                            {"beeld", beeld},
@@ -137,7 +158,9 @@ TEST(PaneelModel, SendingStoresTheClassAndReportsTheOutcome) {
         {"wisbord", Antwoord{true, 200, QJsonObject{{"ok", true}}}, "Staat als wisbordje klaar", {}},
         {"kijk", Antwoord{true, 204, std::nullopt}, "Staat op hun scherm", {}},
         {"vraag", Antwoord{true, 200, std::nullopt}, "Staat als vraag klaar", {}},
-        {"vraag", Antwoord{false, 401, QJsonObject{{"fout", "niet ingelogd"}}}, {},
+        {"vraag",
+         Antwoord{false, 401, QJsonObject{{"fout", "niet ingelogd"}}},
+         {},
          "Log eerst in als leerkracht, dan gaat het naar je klas."},
         {"kijk", Antwoord{false, 500, std::nullopt}, {}, "Dat lukte niet. Probeer het nog eens."},
         {"wisbord", std::nullopt, {}, "Dat lukte niet. Probeer het nog eens."},
@@ -158,7 +181,8 @@ TEST(PaneelModel, SendingStoresTheClassAndReportsTheOutcome) {
         EXPECT_EQ(Instellingen::lees(Instellingen::klas), "k2"); // before the reply
         ASSERT_EQ(o.web.vragen.size(), 2);
         EXPECT_EQ(o.web.vragen[1].method, "POST");
-        EXPECT_EQ(*o.web.vragen[1].body, PaneelModel::body(g.soort, "k2", o.model.beeld(), "Wat zie je?", "abcd", "B"));
+        EXPECT_EQ(*o.web.vragen[1].body,
+                  PaneelModel::body(g.soort, "k2", o.model.beeld(), "Wat zie je?", "abcd", "B"));
 
         o.web.antwoord(g.antwoord);
         ASSERT_TRUE(Hulp::wachtTot([&] { return !o.model.bezig(); }));

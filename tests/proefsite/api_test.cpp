@@ -199,7 +199,8 @@ TEST(Api, ValidSubmissionsAreStoredAndShown) {
     EXPECT_EQ(eerste.value("velden").toArray(), (QJsonArray{"aanwijzing", "beeld", "kijken", "klasId"}));
     EXPECT_EQ(k1[1].toObject().value("soort"), "vraag");
     EXPECT_EQ(k1[1].toObject().value("velden").toArray(),
-              (QJsonArray{"aanwijzing", "beeld", "extra", "kijken", "klasId", "vraag", "vraag.antwoord", "vraag.soort"}));
+              (QJsonArray{"aanwijzing", "beeld", "extra", "kijken", "klasId", "vraag", "vraag.antwoord",
+                          "vraag.soort"}));
     EXPECT_EQ(tekst(k1[1].toObject().value("vraag").toObject()), R"({"antwoord":"B","soort":"abcd"})");
     EXPECT_EQ(tekst(k1[2].toObject().value("vraag").toObject()), R"({"antwoord":"","soort":"getal"})");
 

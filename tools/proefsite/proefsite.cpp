@@ -273,7 +273,8 @@ void Proefsite::klasPagina(const httplib::Request& req, httplib::Response& res) 
             // kind of answer is asked and which one the board checks against.
             std::string regels = "<dt>Soort</dt><dd class=\"soort\">" + html(in.soort()) + "</dd>\n" +
                                  "<dt>Aanwijzing</dt><dd class=\"aanwijzing\">" +
-                                 (in.aanwijzing.empty() ? "<em>(geen)</em>" : html(in.aanwijzing)) + "</dd>\n";
+                                 (in.aanwijzing.empty() ? "<em>(geen)</em>" : html(in.aanwijzing)) +
+                                 "</dd>\n";
             if (in.vraag)
                 regels += "<dt>Antwoordsoort</dt><dd class=\"antwoordsoort\">" + html(in.vraag->soort) +
                           "</dd>\n<dt>Goede antwoord</dt><dd class=\"antwoord\">" +
