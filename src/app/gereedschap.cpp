@@ -236,6 +236,10 @@ void Gereedschap::verbergVoorOpname() {
             w->hide();
             opnameWeg_.append(w);
         }
+    // The overlays show the pointing tool now, not the selection's dim: painted
+    // at once, so the screen only has to catch up, not wait for our next turn.
+    for (Laag* l : lagen_)
+        if (l->isVisible()) l->vlak()->repaint();
 }
 
 void Gereedschap::terugNaOpname() {

@@ -12,7 +12,8 @@ public:
     // Shows an already translated text for a few seconds.
     virtual void meld(const QString& tekst) = 0;
     // Takes Brimvel's own floating windows (toolbar, notice) off the screen
-    // for the grab; the overlays stay. `terugNaOpname` puts back what was shown.
+    // for the grab and brings the overlays, which stay, up to date at once.
+    // `terugNaOpname` puts back what was taken away.
     virtual void verbergVoorOpname() = 0;
     virtual void terugNaOpname() = 0;
 };

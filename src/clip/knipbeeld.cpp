@@ -12,8 +12,12 @@ namespace Knipbeeld {
 std::optional<QImage> snij(const QImage& scherm, const QRect& rechthoek) {
     // QImage::copy would fill what lies outside the picture with black.
     const QRect binnen = rechthoek.intersected(scherm.rect());
-    if (binnen.isEmpty()) return std::nullopt;
-    QImage uit = scherm.copy(binnen);
+    if (binnen.isEmpty() || scherm.depth() % 8 != 0) return std::nullopt;
+    // A view of the screen's pixels, not a copy: the cut is only read, and the
+    // screen's picture outlives it (a write to either would detach it).
+    const uchar* begin = scherm.constBits() + qsizetype(binnen.y()) * scherm.bytesPerLine() +
+                         qsizetype(binnen.x()) * (scherm.depth() / 8);
+    QImage uit(begin, binnen.width(), binnen.height(), scherm.bytesPerLine(), scherm.format());
     if (uit.isNull()) return std::nullopt;
     return uit;
 }

@@ -26,8 +26,9 @@ public:
         std::function<void(const QString&)> toon;
         // The alert when the session does not let Brimvel read the screen; the real one when empty.
         std::function<void()> vraagToestemming;
-        // How long the screen gets to drop the hidden windows before the grab.
-        std::chrono::milliseconds wacht{50};
+        // How long the compositor gets to show the screen without the hidden
+        // windows before the grab: two frames at 60 Hz.
+        std::chrono::milliseconds wacht{35};
     };
 
     // What `leg` gives: the clip text, or an error code with its description.
