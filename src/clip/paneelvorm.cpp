@@ -115,6 +115,9 @@ PaneelVorm::PaneelVorm(PaneelModel& model, std::function<void()> sluit, QColor i
 
     lijst->addStretch(1);
     setWidget(inhoud_);
+    // One ground for the whole panel: the window's own.
+    viewport()->setBackgroundRole(QPalette::Window);
+    inhoud_->setBackgroundRole(QPalette::Window);
 
     connect(&model_, &PaneelModel::veranderd, this, &PaneelVorm::ververs);
     ververs();

@@ -46,7 +46,7 @@ QStringList teksten(const QList<QPushButton*>& knoppen) {
     return uit;
 }
 
-struct Paneeltest : ::testing::Test {
+struct SendPanel : ::testing::Test {
     NepWebsite web;
     QStringList meldingen;
 
@@ -74,7 +74,7 @@ struct Paneeltest : ::testing::Test {
 
 } // namespace
 
-TEST_F(Paneeltest, WindowTitleSizeAndPreview) {
+TEST_F(SendPanel, WindowTitleSizeAndPreview) {
     PaneelVenster* v = open(std::nullopt, clip({800, 200}));
     ASSERT_TRUE(v);
     EXPECT_EQ(v->windowTitle(), "Wat doe je ermee? \u00B7 Brimvel");
@@ -98,7 +98,7 @@ TEST_F(Paneeltest, WindowTitleSizeAndPreview) {
     EXPECT_FALSE(leeg->vorm()->voorbeeld()->isVisibleTo(leeg));
 }
 
-TEST_F(Paneeltest, ASecondClipReplacesTheFirstPanel) {
+TEST_F(SendPanel, ASecondClipReplacesTheFirstPanel) {
     QPointer<PaneelVenster> eerste = open(std::nullopt);
     eerste->show();
     PaneelVenster* tweede = open(std::nullopt, clip({100, 100}));
@@ -108,7 +108,7 @@ TEST_F(Paneeltest, ASecondClipReplacesTheFirstPanel) {
     EXPECT_EQ(tweede->vorm()->voorbeeld()->beeld().size(), QSize(100, 100));
 }
 
-TEST_F(Paneeltest, ButtonsAndKeysPerState) {
+TEST_F(SendPanel, ButtonsAndKeysPerState) {
     {
         PaneelVenster* v = open(Antwoord{true, 200, QJsonObject{{"ingelogd", false}}});
         ASSERT_EQ(v->model()->stand(), Stand::uit);
@@ -138,7 +138,7 @@ TEST_F(Paneeltest, ButtonsAndKeysPerState) {
     }
 }
 
-TEST_F(Paneeltest, ReadyFormWithOneClassHasNoPicker) {
+TEST_F(SendPanel, ReadyFormWithOneClassHasNoPicker) {
     PaneelVenster* v = open(NepWebsite::ingelogd(klassen(1)));
     v->show();
     PaneelVorm* f = v->vorm();
@@ -178,7 +178,7 @@ TEST_F(Paneeltest, ReadyFormWithOneClassHasNoPicker) {
     EXPECT_EQ(web.vragen[1].body->value("klasId"), "k1");
 }
 
-TEST_F(Paneeltest, ReadyFormWithTwoClassesAndAFailedSend) {
+TEST_F(SendPanel, ReadyFormWithTwoClassesAndAFailedSend) {
     PaneelVenster* v = open(NepWebsite::ingelogd(klassen(3), "k2"));
     v->show();
     PaneelVorm* f = v->vorm();
@@ -217,7 +217,7 @@ TEST_F(Paneeltest, ReadyFormWithTwoClassesAndAFailedSend) {
     EXPECT_EQ(meldingen, QStringList{"Staat als wisbordje klaar"});
 }
 
-TEST_F(Paneeltest, EscapeCancelsTheReadyPanel) {
+TEST_F(SendPanel, EscapeCancelsTheReadyPanel) {
     PaneelVenster* v = open(NepWebsite::ingelogd(klassen(2)));
     v->show();
     toets(v, Qt::Key_Escape);
@@ -226,7 +226,7 @@ TEST_F(Paneeltest, EscapeCancelsTheReadyPanel) {
     EXPECT_TRUE(meldingen.isEmpty());
 }
 
-TEST_F(Paneeltest, TheTitleNamesTheApplicationInEveryLanguage) {
+TEST_F(SendPanel, TheTitleNamesTheApplicationInEveryLanguage) {
     for (const QString& code : Taal::codes()) {
         EXPECT_FALSE(Taal::tekst(code, "omcirkeld").isEmpty()) << code.toStdString();
         EXPECT_EQ(Taal::tekst(code, "naam"), "Brimvel") << code.toStdString();

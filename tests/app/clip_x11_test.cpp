@@ -80,12 +80,6 @@ bool lijkt(QRgb a, QColor b, int marge) {
            std::abs(qBlue(a) - b.blue()) <= marge;
 }
 
-// Under the test script's two monitors the second one shows everything twice as large.
-const bool tweedeDubbel = [] {
-    if (!qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS")) qputenv("QT_SCREEN_SCALE_FACTORS", "P=1;S=2");
-    return true;
-}();
-
 // A page of the stand-in website as text.
 QByteArray haal(const QString& url) {
     QNetworkAccessManager net;
@@ -105,7 +99,7 @@ QByteArray uitvoer(const QString& programma, const QStringList& argumenten) {
     return p.readAllStandardOutput();
 }
 
-struct Knippen : webhulp::SiteTest {
+struct Clip : webhulp::SiteTest {
     std::unique_ptr<SiteWebsite> web;
     SchermGreepX11 greep;
     std::unique_ptr<Gereedschap> app;
@@ -216,7 +210,7 @@ struct Knippen : webhulp::SiteTest {
     static void klikOp(QWidget* w) { X11::klik(X11::midden(w)); }
 };
 
-QJsonArray Knippen::klasItems(const QString& klas) const {
+QJsonArray Clip::klasItems(const QString& klas) const {
     // ProefsiteProces::json reads objects; the class record is an array.
     return QJsonDocument::fromJson(haal(proefsite.origin() + "/proef/klas/" + klas + ".json")).array();
 }
@@ -228,7 +222,7 @@ QImage clipVan(PaneelVenster* v) {
 
 } // namespace
 
-TEST_F(Knippen, BoxOverAWindowShowsItAndTheInkButNotTheToolbar) {
+TEST_F(Clip, BoxOverAWindowShowsItAndTheInkButNotTheToolbar) {
     start();
     Patroon* p = patroon({200, 150, 600, 400});
     // The toolbar lies over the lower half of the window.
@@ -278,7 +272,7 @@ TEST_F(Knippen, BoxOverAWindowShowsItAndTheInkButNotTheToolbar) {
     EXPECT_GT(inktPixels, 20);
 }
 
-TEST_F(Knippen, SendingAsTaskPictureAndQuestionDeliversExactlyTheseFields) {
+TEST_F(Clip, SendingAsTaskPictureAndQuestionDeliversExactlyTheseFields) {
     start();
     patroon({200, 150, 600, 400});
     logIn();
@@ -360,7 +354,7 @@ TEST_F(Knippen, SendingAsTaskPictureAndQuestionDeliversExactlyTheseFields) {
     EXPECT_TRUE(pagina.contains("<dd class=\"antwoordsoort\">abcd</dd>"));
 }
 
-TEST_F(Knippen, NotLoggedInWhenSendingShowsTheTextInRedAndKeepsWhatWasTyped) {
+TEST_F(Clip, NotLoggedInWhenSendingShowsTheTextInRedAndKeepsWhatWasTyped) {
     start();
     patroon({200, 150, 600, 400});
     logIn();
@@ -389,7 +383,7 @@ TEST_F(Knippen, NotLoggedInWhenSendingShowsTheTextInRedAndKeepsWhatWasTyped) {
     EXPECT_EQ(klasItems("k2").size(), 0);
 }
 
-TEST_F(Knippen, CopyPutsThePictureOnTheClipboardForOtherProgramsAndCloses) {
+TEST_F(Clip, CopyPutsThePictureOnTheClipboardForOtherProgramsAndCloses) {
     start();
     patroon({200, 150, 600, 400});
     PaneelVenster* v = knipDoos({300, 200}, {500, 300});
@@ -414,7 +408,7 @@ TEST_F(Knippen, CopyPutsThePictureOnTheClipboardForOtherProgramsAndCloses) {
     EXPECT_TRUE(lijkt(terug.pixel(50, 50), Patroon::kleuren[0], 14));
 }
 
-TEST_F(Knippen, ReturnInThePanelOfSomeoneNotLoggedInOpensTheLoginAndThenTheClassesLoad) {
+TEST_F(Clip, ReturnInThePanelOfSomeoneNotLoggedInOpensTheLoginAndThenTheClassesLoad) {
     start();
     patroon({200, 150, 600, 400});
     PaneelVenster* v = knipDoos({300, 200}, {500, 300});
@@ -429,7 +423,7 @@ TEST_F(Knippen, ReturnInThePanelOfSomeoneNotLoggedInOpensTheLoginAndThenTheClass
     EXPECT_FALSE(site->loginVenster());
 }
 
-TEST_F(Knippen, LassoFigureEightKeepsBothLoopsAndWhitesOutTheRest) {
+TEST_F(Clip, LassoFigureEightKeepsBothLoopsAndWhitesOutTheRest) {
     start();
     patroon({200, 150, 600, 400});
     ASSERT_TRUE(kies("ctrl+alt+l", Stuk::lasso));
@@ -455,7 +449,26 @@ TEST_F(Knippen, LassoFigureEightKeepsBothLoopsAndWhitesOutTheRest) {
         EXPECT_TRUE(lijkt(op(buiten), Qt::white, 6)) << buiten.x() << "," << buiten.y();
 }
 
-TEST_F(Knippen, SelectionOnTheSecondMonitorCutsThatMonitorsArea) {
+// Qt takes the scale of each monitor when it starts: the second monitor at scale 2
+// needs a process of its own, which runs the test below.
+TEST(ClipOnASecondMonitor, SelectionOnTheSecondMonitorAtScaleTwoCutsThatMonitorsArea) {
+    const QList<QScreen*> schermen = QGuiApplication::screens();
+    ASSERT_GE(schermen.size(), 2) << "needs two monitors";
+    QProcess kind;
+    QProcessEnvironment omgeving = QProcessEnvironment::systemEnvironment();
+    omgeving.insert("QT_SCREEN_SCALE_FACTORS", schermen[0]->name() + "=1;" + schermen[1]->name() + "=2");
+    omgeving.insert("BRIMVEL_TWEEDE_SCHERM", "2");
+    kind.setProcessEnvironment(omgeving);
+    kind.setProcessChannelMode(QProcess::ForwardedChannels);
+    kind.start(QCoreApplication::applicationFilePath(),
+               {"--gtest_filter=Clip.SelectionOnTheSecondMonitorCutsThatMonitorsArea"});
+    ASSERT_TRUE(kind.waitForStarted(10000));
+    Hulp::wachtTot([&] { return kind.state() == QProcess::NotRunning; }, 120000);
+    EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(kind.exitCode(), 0);
+}
+
+TEST_F(Clip, SelectionOnTheSecondMonitorCutsThatMonitorsArea) {
     start();
     QScreen* tweede = QGuiApplication::screens().value(1);
     ASSERT_TRUE(tweede) << "needs two monitors";
@@ -463,7 +476,7 @@ TEST_F(Knippen, SelectionOnTheSecondMonitorCutsThatMonitorsArea) {
     Patroon* p = patroon({g.x() + 100, g.y() + 100, 400, 300});
     X11::xdotool({"mousemove", QString::number(g.x() + 50), "50"});
     const qreal s = tweede->devicePixelRatio();
-    if (tweede->name() == "S") EXPECT_EQ(s, 2.0); // the test script's second monitor
+    EXPECT_EQ(s, qEnvironmentVariableIntValue("BRIMVEL_TWEEDE_SCHERM") == 2 ? 2.0 : 1.0);
     // xdotool speaks the X server's pixels; Qt the monitor's points.
     const auto pixel = [&](QPoint punt) {
         return QPoint(int(g.x() + (punt.x() - g.x()) * s), int(g.y() + (punt.y() - g.y()) * s));
@@ -483,7 +496,7 @@ TEST_F(Knippen, SelectionOnTheSecondMonitorCutsThatMonitorsArea) {
         lijkt(beeld.pixel(QPoint(100, 300) * s - QPoint(1, 1)), p->kleurOp({g.x() + 200, g.y() + 350}), 40));
 }
 
-TEST_F(Knippen, ATooDetailedClipWalksDownTheLadder) {
+TEST_F(Clip, ATooDetailedClipWalksDownTheLadder) {
     start();
     // Fine detail everywhere: the JPEG of the whole clip does not fit at full size.
     auto* ruis = new QWidget;
@@ -519,7 +532,7 @@ TEST_F(Knippen, ATooDetailedClipWalksDownTheLadder) {
 
 // A session that cannot read the screen: the alert explains, and its first
 // button opens the explanation shipped with Brimvel, never a system settings URL.
-TEST_F(Knippen, WithoutAGrabTheAlertOpensTheExplanation) {
+TEST_F(Clip, WithoutAGrabTheAlertOpensTheExplanation) {
     start();
     SchermGreepGeen geen;
     knipper = std::make_unique<Knipper>(*app, geen);
