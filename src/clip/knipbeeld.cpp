@@ -61,11 +61,18 @@ std::optional<QByteArray> jpeg(const QImage& beeld, int kwaliteit) {
 
 std::optional<Knipsel> maak(const QImage& uitsnede, const QRectF& doos,
                             const std::optional<QList<QPointF>>& lijn, qsizetype maxLengte) {
-    QImage doek; // rungs of the same size share their picture
+    QImage eerste; // the picture at the largest rung's size, masked
+    QImage doek;   // rungs of the same size share their picture
     for (int i = 0; i < int(Knipmaat::ladder.size()); ++i) {
         const Knipmaat::Trede& trede = Knipmaat::ladder[i];
         const QSize maat = Knipmaat::maat(uitsnede.size(), trede.factor);
-        if (doek.size() != maat) doek = teken(uitsnede, maat, doos, lijn);
+        if (doek.size() != maat) {
+            // Smaller rungs start from the first one's picture, already cut to at most 1200
+            // pixels and masked, not from a cut that may be many times larger.
+            doek = eerste.isNull() ? teken(uitsnede, maat, doos, lijn)
+                                   : eerste.scaled(maat, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (eerste.isNull()) eerste = doek;
+        }
         if (doek.isNull()) continue;
         const std::optional<QByteArray> bytes = jpeg(doek, Knipmaat::jpegKwaliteit(trede.kwaliteit));
         if (!bytes) continue;

@@ -219,6 +219,20 @@ TEST(Knipbeeld, LadderStopsAtTheFirstRungThatFits) {
     ASSERT_TRUE(ervoor);
     EXPECT_GT(23 + (ervoor->size() + 2) / 3 * 4, Knipmaat::maxLengte);
 
+    // Lower rungs keep the outline: outside a diamond stays white at every size.
+    const QList<QPointF> ruit{{600, 0}, {1200, 400}, {600, 800}, {0, 400}};
+    const auto gemaskerd = Knipbeeld::maak(druk, {0, 0, 1200, 800}, ruit);
+    ASSERT_TRUE(gemaskerd);
+    EXPECT_GE(gemaskerd->trede, 2);
+    const QImage m = QImage::fromData(*Knipmaat::jpegVan(gemaskerd->tekst), "JPEG");
+    for (QPoint hoek : {QPoint(3, 3), QPoint(m.width() - 4, 3), QPoint(3, m.height() - 4),
+                        QPoint(m.width() - 4, m.height() - 4)})
+        EXPECT_TRUE(lijktOp(m.pixel(hoek), Qt::white, 8)) << hoek.x() << "," << hoek.y();
+    int wit = 0;
+    for (int x = m.width() / 2 - 20; x < m.width() / 2 + 20; ++x)
+        wit += lijktOp(m.pixel(x, m.height() / 2), Qt::white, 8);
+    EXPECT_LT(wit, 10); // the middle is the busy picture
+
     // Nothing fits at all: not even the smallest rung of a plain picture within 500 characters.
     EXPECT_FALSE(Knipbeeld::maak(effen({600, 400}, Qt::blue), {0, 0, 300, 200}, {}, 500));
 }
