@@ -591,3 +591,30 @@ TEST_F(Clip, WithoutAGrabTheAlertOpensTheExplanation) {
     EXPECT_TRUE(QString::fromUtf8(readme.readAll()).contains("## Clipping and the screen"));
     EXPECT_EQ(uitleg.fragment(), "clipping-and-the-screen");
 }
+
+// The teacher types the instruction in the panel; afterwards the keyboard is back
+// with the program that had it before the clip.
+TEST_F(Clip, ThePanelTakesTheKeyboardAndGivesItBackWhenItCloses) {
+    start();
+    patroon({200, 150, 600, 400});
+    QProcess ander;
+    ander.start("xmessage", {"-geometry", "+300+700", "-title", "Presentatie", "Presentatie"});
+    ASSERT_TRUE(ander.waitForStarted(10000));
+    QStringList ids;
+    ASSERT_TRUE(
+        Hulp::wachtTot([&] { return !(ids = X11::zoekZichtbaar("^Presentatie$")).isEmpty(); }, 10000));
+    const QString id = ids.first();
+    const auto focus = [] { return QString::fromUtf8(uitvoer("xdotool", {"getwindowfocus"})).trimmed(); };
+    X11::xdotool({"windowfocus", "--sync", id});
+    ASSERT_TRUE(Hulp::wachtTot([&] { return focus() == id; }));
+
+    PaneelVenster* v = knipDoos({300, 200}, {500, 300});
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(wachtOp(v, Stand::uit));
+    EXPECT_TRUE(Hulp::wachtTot([&] { return focus() == QString::number(v->winId()); }));
+    klikOp(v->vorm()->knoppen().first()); // Cancel
+    ASSERT_TRUE(Hulp::wachtTot([&] { return !v->isVisible(); }));
+    EXPECT_TRUE(Hulp::wachtTot([&] { return focus() == id; })) << focus().toStdString();
+    ander.kill();
+    ander.waitForFinished();
+}

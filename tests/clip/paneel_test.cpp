@@ -8,6 +8,7 @@
 #include "nep.h"
 #include "support/hulp.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QImageWriter>
@@ -232,4 +233,20 @@ TEST_F(SendPanel, TheTitleNamesTheApplicationInEveryLanguage) {
         EXPECT_EQ(Taal::tekst(code, "naam"), "Brimvel") << code.toStdString();
     }
     EXPECT_TRUE(Paneel::titel().endsWith(" \u00B7 Brimvel"));
+}
+
+TEST_F(SendPanel, StaysLightUnderADarkDesktopTheme) {
+    const QPalette voor = QApplication::palette();
+    QPalette donker = voor;
+    for (QPalette::ColorRole r : {QPalette::Window, QPalette::Base, QPalette::Button})
+        donker.setColor(r, QColor(30, 30, 30));
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        donker.setColor(r, QColor(230, 230, 230));
+    QApplication::setPalette(donker);
+    PaneelVenster* v = open(NepWebsite::ingelogd(klassen(2)));
+    EXPECT_GT(v->palette().color(QPalette::Window).lightness(), 200);
+    EXPECT_GT(v->vorm()->aanwijzingVeld()->palette().color(QPalette::Base).lightness(), 240);
+    EXPECT_LT(v->vorm()->aanwijzingVeld()->palette().color(QPalette::Text).lightness(), 60);
+    EXPECT_EQ(v->vorm()->titel()->palette().color(QPalette::WindowText), QColor(23, 44, 73));
+    QApplication::setPalette(voor);
 }
