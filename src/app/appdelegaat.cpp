@@ -30,14 +30,15 @@ void AppDelegaat::klaarMetStarten() {
 
     static SiteWebsite website(Site::shared());
     Paneel::zetOmgeving({&website, [](const QString& tekst) { Gereedschap::shared().meld(tekst); }});
-    static std::unique_ptr<SchermGreep> greep = Platform::schermGreep();
-    static Knipper knipper(g, *greep);
+    // Like the controller, the capture lives as long as the process.
+    static SchermGreep* greep = Platform::schermGreep().release();
+    static Knipper* knipper = new Knipper(g, *greep);
 
     g.zetDiensten({
         .gereedschapVenster = [] { Site::shared().gereedschapVenster(); },
         .digibord = [] { Bordstarter().digibord(); },
         .knip = [](const QList<QPointF>& vorm, bool lasso,
-                   const Scherm& scherm) { knipper.knip(vorm, lasso, scherm); },
+                   const Scherm& scherm) { knipper->knip(vorm, lasso, scherm); },
     });
     g.start();
     for (const QString& tekst : bijStart)
