@@ -50,13 +50,12 @@ QCoro::Task<> Knipper::neem(QRectF doos, std::optional<QList<QPointF>> lijn, Sch
         Q_EMIT klaar(*uitslag.beeld);
         co_return;
     }
-    if (uitslag.geweigerd) {
-        Log::schrijf("Knippen mislukt: " + uitslag.fout);
+    Log::schrijf("Knippen mislukt: " + uitslag.fout);
+    // A session that will not show us the screen gets the explanation, not a retry.
+    if (uitslag.geweigerd)
         opties_.vraagToestemming();
-    } else {
-        Log::schrijf("Knippen mislukt: " + uitslag.fout);
+    else
         baas_.meld(Taal::t("nietGelukt"));
-    }
     Q_EMIT klaar(QString());
 }
 
@@ -75,8 +74,9 @@ QCoro::Task<Knipper::Uitslag> Knipper::leg(QRectF doos, std::optional<QList<QPoi
 
     const QRect rechthoek = Knipmaat::snijRechthoek(doos, scherm.frame, scherm.schaal);
 
-    // Toolbar and notice off the screen; the overlays have dropped the selection's
-    // dim and repaint in the meantime. The compositor needs a moment to follow.
+    // Toolbar and notice off the screen, the overlays painted without the
+    // selection's dim; once the X server has that, the compositor needs a moment
+    // to show it.
     baas_.verbergVoorOpname();
     greep_.rondreis();
     co_await QCoro::sleepFor(opties_.wacht);
