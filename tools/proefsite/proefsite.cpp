@@ -354,11 +354,21 @@ void Proefsite::klasPagina(const httplib::Request& req, httplib::Response& res) 
     {
         std::lock_guard lock(slot);
         for (const Inzending& in : inzendingen[klas->id]) {
-            std::string soort = in.soort();
-            if (in.vraag) soort += " (" + in.vraag->soort + ", antwoord: \"" + in.vraag->antwoord + "\")";
-            lijst += "<li class=\"inzending\"><p>" + html(in.tijd) + " &ndash; <span class=\"soort\">" +
-                     html(soort) + "</span></p>\n<p class=\"aanwijzing\">" + html(in.aanwijzing) +
-                     "</p>\n<img alt=\"\" src=\"" + html(in.beeld) + "\" style=\"max-width:40em\"></li>\n";
+            // What a pupil would get: the picture, the instruction, and for a question what
+            // kind of answer is asked and which one the board checks against.
+            std::string regels = "<dt>Soort</dt><dd class=\"soort\">" + html(in.soort()) + "</dd>\n" +
+                                 "<dt>Aanwijzing</dt><dd class=\"aanwijzing\">" +
+                                 (in.aanwijzing.empty() ? "<em>(geen)</em>" : html(in.aanwijzing)) +
+                                 "</dd>\n";
+            if (in.vraag)
+                regels += "<dt>Antwoordsoort</dt><dd class=\"antwoordsoort\">" + html(in.vraag->soort) +
+                          "</dd>\n<dt>Goede antwoord</dt><dd class=\"antwoord\">" +
+                          (in.vraag->antwoord.empty() ? "<em>(geen: het bord kijkt niet na)</em>"
+                                                      : html(in.vraag->antwoord)) +
+                          "</dd>\n";
+            lijst += "<li class=\"inzending\"><p class=\"tijd\">" + html(in.tijd) + "</p>\n<dl>\n" + regels +
+                     "</dl>\n<img alt=\"\" src=\"" + html(in.beeld) +
+                     "\" style=\"max-width:40em;border:1px solid #ccc\"></li>\n";
         }
     }
     stuurPagina(res, 200, klas->naam,
