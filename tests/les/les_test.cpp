@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -177,6 +179,39 @@ TEST_F(Les, ATeacherTeachesAWholeLessonWithTheInstalledBrimvel) {
     ASSERT_TRUE(site.keurGoed(codes.last()));
     EXPECT_TRUE(zichtbaar("^" + loginTitel + "$", false, 30000)) << "the window closes once logged in";
 
+    // Clip a box of the screen and send it to the class as a whiteboard task,
+    // from the keyboard: the panel opens with the keyboard in the instruction.
+    const int vragen = site.teller("/api/leerkracht/extensie");
+    toets("ctrl+alt+k");
+    Hulp::draai(300);
+    sleep({{300, 200}, {500, 300}, {700, 450}});
+    const QString paneel =
+        "^" + QRegularExpression::escape(Taal::tekst("en", "omcirkeld") + " · Brimvel") + "$";
+    ASSERT_TRUE(zichtbaar(paneel, true, 30000)) << "the send panel opens";
+    // Loaded once the classes are in and the panel has taken its full size.
+    ASSERT_TRUE(Hulp::wachtTot([&] { return site.teller("/api/leerkracht/extensie") > vragen; }, 30000));
+    QRect vorige;
+    ASSERT_TRUE(Hulp::wachtTot(
+        [&] {
+            const QList<QRect> v = vensters(paneel);
+            const QRect nu = v.isEmpty() ? QRect() : v.first();
+            return std::exchange(vorige, nu) == nu && nu.isValid();
+        },
+        15000));
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", "Wat zie je hier?"}));
+    foto("4-knippen");
+    ASSERT_TRUE(
+        xdotool({"key", "--delay", "100", "Tab", "Tab", "space"})); // past the class, to the first card
+    QJsonArray ontvangen;
+    ASSERT_TRUE(
+        Hulp::wachtTot([&] { return !(ontvangen = site.lijst("/proef/klas/k2.json")).isEmpty(); }, 30000))
+        << "the class that is open gets the clip";
+    const QJsonObject knipsel = ontvangen.last().toObject();
+    EXPECT_EQ(knipsel.value("soort"), "wisbordje");
+    EXPECT_EQ(knipsel.value("aanwijzing"), "Wat zie je hier?");
+    EXPECT_GT(knipsel.value("beeldLengte").toInt(), 1000);
+    EXPECT_TRUE(zichtbaar(paneel, false)) << "the panel closes once sent";
+
     // Check for updates: an installed package has no application folder to
     // swap, so the updater tells the teacher there is nothing newer.
     // A notice is named by what it says.
@@ -202,7 +237,7 @@ TEST_F(Les, ATeacherTeachesAWholeLessonWithTheInstalledBrimvel) {
     const QPoint p = icoon();
     ASSERT_TRUE(xdotool({"mousemove", getal(p.x()), getal(p.y()), "click", "3"}));
     ASSERT_TRUE(zichtbaar("^Brimvel menu$"));
-    foto("4-menu");
+    foto("6-menu");
     toets("ctrl+q");
     ASSERT_TRUE(Hulp::wachtTot([&] { return brimvel.state() == QProcess::NotRunning; }, 20000));
     EXPECT_EQ(brimvel.exitStatus(), QProcess::NormalExit);

@@ -56,11 +56,14 @@ int ProefsiteProces::teller(const QString& pad) const {
     return json("/proef/tellers").value(pad).toInt();
 }
 
-QStringList ProefsiteProces::openCodes() const {
+QJsonArray ProefsiteProces::lijst(const QString& pad) const {
     QNetworkAccessManager net;
+    return QJsonDocument::fromJson(wachtOp(net.get(QNetworkRequest(QUrl(origin_ + pad))))).array();
+}
+
+QStringList ProefsiteProces::openCodes() const {
     QStringList uit;
-    for (const QJsonValue& v :
-         QJsonDocument::fromJson(wachtOp(net.get(QNetworkRequest(QUrl(origin_ + "/proef/codes"))))).array())
+    for (const QJsonValue& v : lijst("/proef/codes"))
         uit << v.toString();
     return uit;
 }

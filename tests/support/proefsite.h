@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
@@ -23,6 +24,8 @@ public:
 
     // The JSON object at `pad` (GET); empty when the reply is no object.
     QJsonObject json(const QString& pad) const;
+    // The JSON array at `pad` (GET); empty when the reply is no array.
+    QJsonArray lijst(const QString& pad) const;
     // How many requests each path got so far (query strings left out).
     int teller(const QString& pad) const;
     // The phone-login codes shown and not yet approved.
