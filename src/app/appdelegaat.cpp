@@ -5,8 +5,23 @@
 #include "controls/balk.h"
 #include "site/bordstarter.h"
 #include "site/site.h"
+#include "update/bijwerker.h"
+
+#include <QCoreApplication>
+#include <QStringList>
 
 void AppDelegaat::klaarMetStarten() {
+    // The updater comes first: a version left ready by an earlier run is
+    // installed before anything of this one appears, and Brimvel quits. A
+    // notice it gives meanwhile waits for the controller, whose start-up
+    // notice would otherwise replace it at once.
+    Bijwerker& bijwerker = Bijwerker::shared();
+    QStringList bijStart;
+    bijwerker.zetMelder([&bijStart](const QString& tekst) { bijStart.append(tekst); });
+    bijwerker.zetAfsluiter([] { QCoreApplication::quit(); });
+    if (bijwerker.start()) return;
+    bijwerker.zetMelder([](const QString& tekst) { Gereedschap::shared().meld(tekst); });
+
     Site::shared().zetMelder([](const QString& tekst) { Gereedschap::shared().meld(tekst); });
     Gereedschap& g = Gereedschap::shared();
     g.zetDiensten({
@@ -18,6 +33,8 @@ void AppDelegaat::klaarMetStarten() {
     // Starting the web engine blocks for a moment: it comes once the toolbar is on screen and
     // nothing else is waiting, so no click of the teacher waits for it.
     Straks::naEersteBeeld(g.balk(), [] { Site::shared().start(); });
+    for (const QString& tekst : bijStart)
+        g.meld(tekst);
 }
 
 void AppDelegaat::heropen() {
