@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
 
     Websessie::Opties opties;
     opties.opslag = opdracht.value(opslag);
-    if (const int ms = opdracht.value(laadtijd).toInt(); ms > 0) opties.laadTijd = std::chrono::milliseconds(ms);
+    if (const int ms = opdracht.value(laadtijd).toInt(); ms > 0)
+        opties.laadTijd = std::chrono::milliseconds(ms);
     auto* dienst = new Webdienst(&socket, std::move(opties));
     // Brimvel is gone: close the pages and the profile, then end.
     QObject::connect(

@@ -46,8 +46,10 @@ qint64 Site::helperPid() const {
 
 void Site::start() {
     gestart_ = true;
-    if (socket_) stuur({{"soort", "start"}});
-    else begin();
+    if (socket_)
+        stuur({{"soort", "start"}});
+    else
+        begin();
 }
 
 // Starts the web process unless one runs. It gets the name of a socket that exists only until it
@@ -58,7 +60,8 @@ void Site::begin() {
     herstart_.stop();
     QString map = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (map.isEmpty()) map = QDir::tempPath();
-    const QString naam = map + "/brimvel-web-" + QString::number(QRandomGenerator::system()->generate64(), 16);
+    const QString naam =
+        map + "/brimvel-web-" + QString::number(QRandomGenerator::system()->generate64(), 16);
 
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -104,7 +107,8 @@ void Site::nieuweVerbinding() {
         server_->close();
         lezer_ = {};
         connect(socket_, &QLocalSocket::readyRead, this, &Site::ontvang);
-        connect(socket_, &QLocalSocket::disconnected, this, [this] { weg("de verbinding met het webproces is weg"); });
+        connect(socket_, &QLocalSocket::disconnected, this,
+                [this] { weg("de verbinding met het webproces is weg"); });
         if (gestart_) stuur({{"soort", "start"}});
         verbinding_.wekAlle();
         Q_EMIT verbonden();
@@ -174,7 +178,8 @@ void Site::doe(const QJsonObject& bericht) {
     const QString soort = bericht.value("soort").toString();
     const qint64 nr = bericht.value("nr").toInteger(-1);
     if (soort == "antwoord") {
-        if (std::shared_ptr<Open> o = open_.take(nr)) beeindig(o, Bericht::uitVeld(bericht.value("antwoord")));
+        if (std::shared_ptr<Open> o = open_.take(nr))
+            beeindig(o, Bericht::uitVeld(bericht.value("antwoord")));
         // A web process that answers is a healthy one.
         pauze_ = 1'000;
     } else if (soort == "melding") {
@@ -248,6 +253,7 @@ void Site::ruimOp() {
         socket_->disconnectFromServer();
         if (socket_->state() != QLocalSocket::UnconnectedState) socket_->waitForDisconnected(1'000);
     }
-    if (proces_ && proces_->state() != QProcess::NotRunning && !proces_->waitForFinished(3'000)) proces_->kill();
+    if (proces_ && proces_->state() != QProcess::NotRunning && !proces_->waitForFinished(3'000))
+        proces_->kill();
     weg("Brimvel sluit af");
 }

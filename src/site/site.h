@@ -98,11 +98,11 @@ private:
     QLocalSocket* socket_ = nullptr;
     Bericht::Lezer lezer_;
     Wachtlijst verbinding_{this};
-    QHash<qint64, std::shared_ptr<Open>> open_;    // request number -> request under way
-    QHash<qint64, std::function<void()>> daarna_;  // login number -> what runs after that login
+    QHash<qint64, std::shared_ptr<Open>> open_;   // request number -> request under way
+    QHash<qint64, std::function<void()>> daarna_; // login number -> what runs after that login
     qint64 volgend_ = 1;
-    bool gestart_ = false;         // start() asked for the hidden page
+    bool gestart_ = false; // start() asked for the hidden page
     bool opgeruimd_ = false;
-    int pauze_ = 1'000;            // before a restart; grows while the web process keeps dying
+    int pauze_ = 1'000; // before a restart; grows while the web process keeps dying
     QTimer herstart_;
 };

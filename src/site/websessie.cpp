@@ -63,7 +63,8 @@ void Websessie::start() {
     verborgen();
 }
 
-QCoro::Task<std::optional<Antwoord>> Websessie::api(QString method, QString pad, std::optional<QJsonObject> body) {
+QCoro::Task<std::optional<Antwoord>> Websessie::api(QString method, QString pad,
+                                                    std::optional<QJsonObject> body) {
     QPointer<Websessie> zelf(this);
     co_await verborgen();
     if (!zelf || !stil_) co_return std::nullopt;

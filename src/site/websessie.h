@@ -18,9 +18,9 @@ class QWebEngineProfile;
 class QWidget;
 class StillePagina;
 
-// Brimvel's own session with the website, in the web process: one web profile shared by the hidden page that every
-// API request runs in and by the login and tools windows, so a login in a window counts at once
-// for every request.
+// Brimvel's own session with the website, in the web process: one web profile shared by the hidden page that
+// every API request runs in and by the login and tools windows, so a login in a window counts at once for
+// every request.
 class Websessie : public QObject {
     Q_OBJECT
 public:
