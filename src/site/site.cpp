@@ -107,8 +107,7 @@ void Site::nieuweVerbinding() {
         server_->close();
         lezer_ = {};
         connect(socket_, &QLocalSocket::readyRead, this, &Site::ontvang);
-        connect(socket_, &QLocalSocket::disconnected, this,
-                [this] { weg("de verbinding met het webproces is weg"); });
+        connect(socket_, &QLocalSocket::disconnected, this, [this] { weg("het webproces is gestopt"); });
         if (gestart_) stuur({{"soort", "start"}});
         verbinding_.wekAlle();
         Q_EMIT verbonden();
