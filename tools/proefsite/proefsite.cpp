@@ -592,6 +592,12 @@ void Proefsite::proefRoutes() {
         }
     });
 
+    server->Get("/proef/codes", [this](const httplib::Request&, httplib::Response& res) {
+        QJsonArray lijst;
+        for (const std::string& code : sessies.codesNu())
+            lijst.append(QString::fromStdString(code));
+        stuurJson(res, 200, QJsonObject{{"codes", lijst}});
+    });
     server->Get("/proef/tellers",
                 [this](const httplib::Request&, httplib::Response& res) { tellersJson(res); });
     server->Get(R"(/proef/klas/([A-Za-z0-9_-]+)\.json)",
