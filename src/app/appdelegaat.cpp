@@ -1,10 +1,12 @@
 #include "app/appdelegaat.h"
 
 #include "app/gereedschap.h"
+#include "app/opdrachtregel.h"
+#include "controls/bediening.h"
 #include "site/bordstarter.h"
 #include "site/site.h"
 
-void AppDelegaat::klaarMetStarten() {
+void AppDelegaat::klaarMetStarten(const QList<Doel>& acties) {
     Site::shared().zetMelder([](const QString& tekst) { Gereedschap::shared().meld(tekst); });
     Gereedschap& g = Gereedschap::shared();
     g.zetDiensten({
@@ -13,8 +15,31 @@ void AppDelegaat::klaarMetStarten() {
         .knip = {},
     });
     g.start();
+    for (Doel d : acties) {
+        // Where nothing ran, hiding or showing means showing: the teacher
+        // pressed the key to see Brimvel, also when it was set to start hidden.
+        if (d == Doel::verberg) {
+            if (g.verborgen()) g.zetVerborgen(false);
+            continue;
+        }
+        voerUit(g, d);
+    }
+    gestart_ = true;
+    for (const QByteArray& r : std::exchange(wachtend_, {}))
+        ontvang(r);
 }
 
 void AppDelegaat::heropen() {
     Gereedschap::shared().heropen();
+}
+
+void AppDelegaat::ontvang(const QByteArray& regel) {
+    if (!gestart_) {
+        wachtend_.append(regel);
+        return;
+    }
+    if (isHeropen(regel))
+        heropen();
+    else if (const auto doel = doelVan(regel))
+        voerUit(Gereedschap::shared(), *doel);
 }

@@ -1,11 +1,14 @@
 #include "app/gereedschap.h"
 
+#include "basis/log.h"
 #include "basis/taal.h"
 #include "controls/balk.h"
 #include "controls/melding.h"
 #include "controls/sneltoetsen.h"
 #include "drawing/laag.h"
 #include "drawing/tekenvlak.h"
+#include "platform/bovenwacht.h"
+#include "platform/venster.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -23,6 +26,7 @@ Gereedschap::Gereedschap(SchermBron schermen, QStringList argumenten, Diensten d
       diensten_(std::move(diensten)) {}
 
 Gereedschap::~Gereedschap() {
+    bovenwacht_.reset();
     delete melding_;
     balk_.reset();
     haken_.reset();
@@ -46,12 +50,24 @@ void Gereedschap::pas() {
     Q_EMIT veranderd();
 }
 
+QList<QWidget*> Gereedschap::bovenop() const {
+    QList<QWidget*> vensters;
+    for (Laag* l : lagen_)
+        if (l->isVisible()) vensters.append(l);
+    if (balk_ && balk_->isVisible()) vensters.append(balk_.get());
+    if (melding_) vensters.append(melding_);
+    return vensters;
+}
+
 void Gereedschap::legBovenop() {
-    if (balk_ && balk_->isVisible()) balk_->raise();
-    if (melding_) melding_->raise();
+    for (QWidget* w : bovenop())
+        w->raise();
 }
 
 void Gereedschap::start() {
+    // Started hidden, nothing is shown, not even for a moment: the state is
+    // hidden before the first window exists.
+    verborgen_ = argumenten_.contains("--stil");
     maakLagen();
 
     balk_ = std::make_unique<Balk>(*this, schermen_(),
@@ -60,19 +76,16 @@ void Gereedschap::start() {
                                                         diensten_.gereedschapVenster();
                                                 },
                                                 [this] { digibord(); }});
-    balk_->show();
-    legBovenop();
+    if (!verborgen_) balk_->show();
 
     // maakIcoon(): the tray item comes here.
 
     sneltoetsen();
     volgSchermen();
+    bovenwacht_ = std::make_unique<Bovenwacht>([this] { return bovenop(); }, [this] { legBovenop(); });
+    legBovenop();
 
-    if (argumenten_.contains("--stil")) {
-        zetVerborgen(true);
-        return;
-    }
-    meld(Taal::t("sneltoets"));
+    if (!verborgen_) meld(Taal::t("sneltoets"));
 }
 
 void Gereedschap::digibord() {
@@ -117,6 +130,13 @@ void Gereedschap::volgSchermen() {
 }
 
 void Gereedschap::kies(Stuk stuk) {
+    zetStuk(stuk);
+    // Also while hidden: choosing a tool brings the toolbar back to the front.
+    if (balk_) balk_->show();
+    legBovenop();
+}
+
+void Gereedschap::zetStuk(Stuk stuk) {
     gekozen_ = (stuk == gekozen_) ? Stuk::wijs : stuk;
     for (Laag* l : lagen_)
         l->pasAan(gekozen_);
@@ -131,13 +151,35 @@ void Gereedschap::kies(Stuk stuk) {
                 break;
             }
         doel->show();
-        doel->raise();
-        doel->activateWindow();
+        neemToetsenbord(doel->vlak());
+    } else {
+        geefToetsenbordTerug();
     }
     pas();
-    // Also while hidden: choosing a tool brings the toolbar back to the front.
-    if (balk_) balk_->show();
-    legBovenop();
+}
+
+void Gereedschap::neemToetsenbord(QWidget* ontvanger, int poging) {
+    geefToetsenbordTerug();
+    if (Venster::neemToetsenbord(ontvanger)) {
+        toetsenbord_ = ontvanger;
+        return;
+    }
+    // Another program may hold the keyboard for a moment (an open menu);
+    // ask again for a while, as long as the clip tool stays chosen.
+    if (poging >= 20) {
+        Log::schrijf(
+            QStringLiteral("Toetsenbord niet te krijgen: Esc werkt niet tot een ander stuk gekozen is"));
+        return;
+    }
+    QTimer::singleShot(100, ontvanger, [this, ontvanger, poging] {
+        if (isKeuze(gekozen_) && ontvanger->isVisible()) neemToetsenbord(ontvanger, poging + 1);
+    });
+}
+
+void Gereedschap::geefToetsenbordTerug() {
+    // The focus never moved, so the keys go back to the window that had them.
+    if (toetsenbord_) Venster::geefToetsenbordTerug(toetsenbord_);
+    toetsenbord_.clear();
 }
 
 void Gereedschap::volgendeKleur() {
@@ -150,30 +192,19 @@ void Gereedschap::volgendeKleur() {
 
 void Gereedschap::zetVerborgen(bool verborgen) {
     verborgen_ = verborgen;
-    if (verborgen) kies(Stuk::wijs);
-    for (Laag* l : lagen_) {
-        if (verborgen) {
-            l->hide();
-        } else {
-            l->show();
-            l->raise();
-        }
-    }
-    if (!balk_) return;
-    if (verborgen) {
-        balk_->hide();
-    } else {
-        balk_->show();
-        legBovenop();
-    }
+    // Back to pointing without bringing the toolbar forward first: hiding
+    // must not show anything on its way.
+    if (verborgen) zetStuk(Stuk::wijs);
+    for (Laag* l : lagen_)
+        l->setVisible(!verborgen);
+    if (balk_) balk_->setVisible(!verborgen);
+    legBovenop();
 }
 
 void Gereedschap::heropen() {
     verborgen_ = false;
-    for (Laag* l : lagen_) {
+    for (Laag* l : lagen_)
         l->show();
-        l->raise();
-    }
     if (balk_) balk_->show();
     legBovenop();
 }
@@ -197,17 +228,14 @@ void Gereedschap::maakLagen() {
                 laag->vlak()->zetStrepen(o->vlak()->strepen());
                 break;
             }
-        if (!verborgen_) {
-            laag->show();
-            laag->raise();
-        }
+        if (!verborgen_) laag->show();
         lagen_.append(laag);
     }
     for (Laag* o : oud)
         o->close();       // deletes itself
     geschiedenis_.leeg(); // the old steps name the old surfaces
     pas();
-    legBovenop(); // the new overlays were raised over the toolbar and the notice
+    legBovenop(); // the new overlays were mapped over the toolbar and the notice
 }
 
 void Gereedschap::onthoud(const Stap& stap) {

@@ -12,10 +12,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
 class Balk;
+class Bovenwacht;
 class Laag;
 class Melding;
 class Sneltoetsen;
@@ -85,8 +87,15 @@ private:
     void pas();
     void sneltoetsen();
     void volgSchermen();
-    // The toolbar and the notice, where shown, float above the overlays: X11
-    // keeps no window levels, so they are raised after them.
+    // kies() without bringing the toolbar forward.
+    void zetStuk(Stuk stuk);
+    // The clip tools take every key (for Escape) without taking the focus.
+    void neemToetsenbord(QWidget* ontvanger, int poging = 0);
+    void geefToetsenbordTerug();
+    // The shown overlays, toolbar and notice, lowest first: the toolbar and the
+    // notice float above the overlays, and all of them above other programs.
+    QList<QWidget*> bovenop() const;
+    // X11 keeps no window levels, so they are raised in that order.
     void legBovenop();
 
     SchermBron schermen_;
@@ -100,5 +109,7 @@ private:
     std::unique_ptr<Balk> balk_;
     std::unique_ptr<Sneltoetsen> haken_;
     QPointer<Melding> melding_;
+    QPointer<QWidget> toetsenbord_; // holds the keyboard while a clip tool is chosen
+    std::unique_ptr<Bovenwacht> bovenwacht_;
     bool schermenGevolgd_ = false;
 };

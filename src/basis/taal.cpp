@@ -2,6 +2,7 @@
 
 #include "basis/instellingen.h"
 #include "basis/versie.h"
+#include "platform/toetsnaam.h"
 
 #include <QLocale>
 
@@ -29,6 +30,18 @@ bool isLoopback(const QString& waarde) {
 
 bool isToegestaneSite(const QString& waarde) {
     return waarde.startsWith(QLatin1StringView("https://")) || isLoopback(waarde);
+}
+
+// The table's own text, as written for the Mac.
+QString opgeslagen(const QString& code, const QString& sleutel) {
+    const Taal::Tabel& tabel = Taal::woorden();
+    for (const QString& c : {code, QStringLiteral("nl")}) {
+        const auto taal = tabel.constFind(c);
+        if (taal == tabel.constEnd()) continue;
+        const auto gevonden = taal->constFind(sleutel);
+        if (gevonden != taal->constEnd()) return *gevonden;
+    }
+    return sleutel;
 }
 
 } // namespace
@@ -77,12 +90,9 @@ QString Taal::ingebouwdeSite(const QString& code) {
 }
 
 QString Taal::tekst(const QString& code, const QString& sleutel) {
-    const Tabel& tabel = woorden();
-    for (const QString& c : {code, QStringLiteral("nl")}) {
-        const auto taal = tabel.constFind(c);
-        if (taal == tabel.constEnd()) continue;
-        const auto gevonden = taal->constFind(sleutel);
-        if (gevonden != taal->constEnd()) return *gevonden;
-    }
-    return sleutel;
+    return Toetsnaam::inTekst(opgeslagen(code, sleutel), opgeslagen(code, QStringLiteral("ctrlToets")));
+}
+
+QString Taal::sneltoets(char letter) {
+    return Toetsnaam::combinatie(QChar::fromLatin1(letter), opgeslagen(code(), QStringLiteral("ctrlToets")));
 }
