@@ -137,7 +137,7 @@ TEST(Desktop, HidingAndShowingThreeTimesKeepsTheWindowStates) {
         for (const char* s :
              {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"})
             EXPECT_TRUE(staat.contains(s)) << s;
-        EXPECT_EQ(xprop(id, "_NET_WM_DESKTOP"), "4294967295");
+        EXPECT_EQ(xprop(id, "_NET_WM_DESKTOP").toStdString(), "4294967295");
     }
 
     // Another desktop: still there.
