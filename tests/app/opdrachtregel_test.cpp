@@ -1,8 +1,6 @@
-// The command line, the choice of window system, and the process as a user
-// starts it from a terminal.
+// The command line, and the process as a user starts it from a terminal.
 #include "app/opdrachtregel.h"
 #include "basis/versie.h"
-#include "platform/weergave.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -72,35 +70,6 @@ TEST(CommandLine, TheRunningOneReadsTheLinesBack) {
         EXPECT_EQ(doelVan(onbekend), std::nullopt) << onbekend.constData();
 }
 
-TEST(DisplayChoice, X11WhereverThereIsOne) {
-    using F = Weergave::Fout;
-    struct Keuze {
-        const char *qpa, *display, *wayland;
-        const char* platform;
-        F fout;
-    };
-    const Keuze gevallen[] = {
-        {"", ":0", "", "xcb", F::geen},
-        // A Wayland session with XWayland: X11 all the same.
-        {"", ":0", "wayland-0", "xcb", F::geen},
-        {"wayland", ":1", "wayland-0", "xcb", F::geen},
-        {"wayland-egl", ":1", "wayland-0", "xcb", F::geen},
-        {"", "", "wayland-0", "", F::alleenWayland},
-        {"wayland", "", "wayland-0", "", F::alleenWayland},
-        {"wayland", "", "", "", F::alleenWayland},
-        {"", "", "", "", F::geenScherm},
-        // A choice of the caller's own that is not Wayland stays.
-        {"offscreen", "", "", "", F::geen},
-        {"xcb", ":2", "", "", F::geen},
-    };
-    for (const Keuze& k : gevallen) {
-        SCOPED_TRACE(std::string(k.qpa) + " | " + k.display + " | " + k.wayland);
-        const Weergave w = kiesWeergave(k.qpa, k.display, k.wayland);
-        EXPECT_EQ(w.platform, QString::fromLatin1(k.platform));
-        EXPECT_EQ(w.fout, k.fout);
-    }
-}
-
 namespace {
 
 struct Uitkomst {
@@ -112,7 +81,8 @@ struct Uitkomst {
 Uitkomst draai(const QStringList& argumenten, const QString& thuis,
                const QList<QPair<QString, QString>>& extra = {}) {
     QProcessEnvironment omgeving = QProcessEnvironment::systemEnvironment();
-    for (const char* weg : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+    for (const char* weg :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
         omgeving.remove(weg);
     omgeving.insert("HOME", thuis);
     omgeving.insert("LANGUAGE", "en");

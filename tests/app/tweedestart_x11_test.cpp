@@ -14,11 +14,11 @@ constexpr int lang = 20000; // generous: the machine may be busy
 // that cannot be written.
 enum class Map { goed, weg, alleenLezen };
 
-class SecondStart : public ::testing::TestWithParam<Map> {};
+class SecondLaunch : public ::testing::TestWithParam<Map> {};
 
 } // namespace
 
-TEST_P(SecondStart, BringsTheHiddenOverlaysBack) {
+TEST_P(SecondLaunch, BringsTheHiddenOverlaysBack) {
     Brimvel brimvel;
     const QString map = brimvel.thuis() + "/XDG_RUNTIME_DIR";
     if (GetParam() == Map::weg) brimvel.omgeving().insert("XDG_RUNTIME_DIR", map + "/weg");
@@ -28,8 +28,8 @@ TEST_P(SecondStart, BringsTheHiddenOverlaysBack) {
     Kaarten kaarten;
     ASSERT_TRUE(brimvel.start({"--stil"}));
     // Up: its overlays and toolbar exist on the server.
-    ASSERT_TRUE(
-        Hulp::wachtTot([&] { return brimvel.lagen(false).size() == 2 && brimvel.balk(false).size() == 1; }, lang));
+    ASSERT_TRUE(Hulp::wachtTot(
+        [&] { return brimvel.lagen(false).size() == 2 && brimvel.balk(false).size() == 1; }, lang));
     // Started hidden, not one of its windows was mapped, not even for a moment.
     const QSet<quint32> gemapt = kaarten.gemapt();
     for (quint32 id : brimvel.lagen(false) + brimvel.balk(false))
@@ -44,9 +44,10 @@ TEST_P(SecondStart, BringsTheHiddenOverlaysBack) {
     QFile::setPermissions(map, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-INSTANTIATE_TEST_SUITE_P(RuntimeFolder, SecondStart, ::testing::Values(Map::goed, Map::weg, Map::alleenLezen));
+INSTANTIATE_TEST_SUITE_P(RuntimeFolder, SecondLaunch,
+                         ::testing::Values(Map::goed, Map::weg, Map::alleenLezen));
 
-TEST(SecondStartActions, ReachTheRunningOne) {
+TEST(SecondLaunchActions, ReachTheRunningOne) {
     Brimvel brimvel;
     ASSERT_TRUE(brimvel.start({"--stil"}));
     ASSERT_TRUE(Hulp::wachtTot([&] { return brimvel.balk(false).size() == 1; }, lang));
@@ -60,8 +61,8 @@ TEST(SecondStartActions, ReachTheRunningOne) {
     EXPECT_TRUE(Hulp::wachtTot([&] { return brimvel.lagen(true).size() == 2; }, lang));
     EXPECT_EQ(brimvel.later({"--undo", "--redo", "--clear"}), 0);
     EXPECT_EQ(brimvel.later({"--toggle"}), 0);
-    EXPECT_TRUE(Hulp::wachtTot(
-        [&] { return brimvel.lagen(true).isEmpty() && brimvel.balk(true).isEmpty(); }, lang));
+    EXPECT_TRUE(
+        Hulp::wachtTot([&] { return brimvel.lagen(true).isEmpty() && brimvel.balk(true).isEmpty(); }, lang));
 
     // --stil alone never shows a running Brimvel.
     EXPECT_EQ(brimvel.later({"--stil"}), 0);
@@ -71,7 +72,7 @@ TEST(SecondStartActions, ReachTheRunningOne) {
     EXPECT_EQ(zoek("^Brimvel laag", false).size(), 2);
 }
 
-TEST(SecondStartActions, StartBrimvelWhereNoneRuns) {
+TEST(SecondLaunchActions, StartBrimvelWhereNoneRuns) {
     // A key the teacher bound to "brimvel --toggle", pressed before Brimvel runs.
     Brimvel brimvel;
     ASSERT_TRUE(brimvel.start({"--toggle"}));

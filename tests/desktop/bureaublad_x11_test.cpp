@@ -29,7 +29,8 @@ bool klik(QPoint p) {
 
 // The window under the pointer at `p`: what a click there reaches.
 quint32 onder(QPoint p) {
-    const QString uit = voerUit("xdotool", {"mousemove", getal(p.x()), getal(p.y()), "getmouselocation", "--shell"}).tekst;
+    const QString uit =
+        voerUit("xdotool", {"mousemove", getal(p.x()), getal(p.y()), "getmouselocation", "--shell"}).tekst;
     const auto m = QRegularExpression("WINDOW=(\\d+)").match(uit);
     return m.hasMatch() ? m.captured(1).toUInt() : 0;
 }
@@ -38,9 +39,12 @@ quint32 onder(QPoint p) {
 // there is one.
 bool geefFocus(quint32 id) {
     const QString venster = getal(int(id));
-    if (heeftWindowManager()) xdotool({"windowactivate", venster});
-    else xdotool({"windowfocus", venster});
-    return Hulp::wachtTot([&] { return voerUit("xdotool", {"getwindowfocus"}).tekst.trimmed() == venster; }, lang);
+    if (heeftWindowManager())
+        xdotool({"windowactivate", venster});
+    else
+        xdotool({"windowfocus", venster});
+    return Hulp::wachtTot([&] { return voerUit("xdotool", {"getwindowfocus"}).tekst.trimmed() == venster; },
+                          lang);
 }
 
 // The keys that xev saw pressed, by name.
@@ -49,8 +53,10 @@ QStringList ingedrukt(const QString& xev) {
     bool druk = false;
     static const QRegularExpression symbool("keysym 0x[0-9a-f]+, ([A-Za-z_0-9]+)\\)");
     for (const QString& regel : xev.split('\n')) {
-        if (regel.startsWith("KeyPress event")) druk = true;
-        else if (regel.startsWith("KeyRelease event")) druk = false;
+        if (regel.startsWith("KeyPress event"))
+            druk = true;
+        else if (regel.startsWith("KeyRelease event"))
+            druk = false;
         const auto m = symbool.match(regel);
         if (m.hasMatch() && druk) {
             uit.append(m.captured(1));
@@ -134,8 +140,8 @@ TEST(Desktop, HidingAndShowingThreeTimesKeepsTheWindowStates) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(taken.contains(id)) << "listed in the task bar";
         const QString staat = xprop(id, "_NET_WM_STATE");
-        for (const char* s :
-             {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"})
+        for (const char* s : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+                              "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"})
             EXPECT_TRUE(staat.contains(s)) << s;
         EXPECT_EQ(xprop(id, "_NET_WM_DESKTOP").toStdString(), "4294967295");
     }
@@ -145,7 +151,8 @@ TEST(Desktop, HidingAndShowingThreeTimesKeepsTheWindowStates) {
         for (int bureau : {2, 1, 0}) {
             SCOPED_TRACE(bureau);
             ASSERT_TRUE(xdotool({"set_desktop", getal(bureau)}));
-            ASSERT_TRUE(Hulp::wachtTot([&] { return wortelProp("_NET_CURRENT_DESKTOP") == getal(bureau); }, lang));
+            ASSERT_TRUE(
+                Hulp::wachtTot([&] { return wortelProp("_NET_CURRENT_DESKTOP") == getal(bureau); }, lang));
             EXPECT_TRUE(getoond());
         }
     }
@@ -154,10 +161,11 @@ TEST(Desktop, HidingAndShowingThreeTimesKeepsTheWindowStates) {
 TEST_F(DesktopApp, EscapeFromAClipToolGivesTheKeyboardBack) {
     start();
     // The program the teacher presents with, where the typing goes.
-    Ander invoer("stdbuf", {"-oL", "xev", "-name", "Brimvel proef invoer", "-geometry", "500x300+600+200", "-event",
-                            "keyboard"});
+    Ander invoer("stdbuf", {"-oL", "xev", "-name", "Brimvel proef invoer", "-geometry", "500x300+600+200",
+                            "-event", "keyboard"});
     QList<quint32> venster;
-    ASSERT_TRUE(Hulp::wachtTot([&] { return !(venster = zoek("^Brimvel proef invoer$", true)).isEmpty(); }, lang));
+    ASSERT_TRUE(
+        Hulp::wachtTot([&] { return !(venster = zoek("^Brimvel proef invoer$", true)).isEmpty(); }, lang));
     ASSERT_TRUE(geefFocus(venster.first()));
 
     xdotool({"key", "ctrl+alt+k"});
@@ -186,25 +194,27 @@ TEST_F(DesktopApp, DrawsOverAFullScreenWindow) {
     Ander vol("xlogo", {"-title", "Brimvel proef vol", "-bg", "#2080d0", "-fg", "#2080d0", "-geometry",
                         "1920x1080+0+0"});
     QList<quint32> venster;
-    ASSERT_TRUE(Hulp::wachtTot([&] { return !(venster = zoek("^Brimvel proef vol$", true)).isEmpty(); }, lang));
+    ASSERT_TRUE(
+        Hulp::wachtTot([&] { return !(venster = zoek("^Brimvel proef vol$", true)).isEmpty(); }, lang));
     const QString id = getal(int(venster.first()));
     if (heeftWindowManager()) {
         xdotool({"windowactivate", id});
         voerUit("wmctrl", {"-i", "-r", id, "-b", "add,fullscreen"});
-        ASSERT_TRUE(Hulp::wachtTot([&] { return xprop(venster.first(), "_NET_WM_STATE").contains("FULLSCREEN"); },
-                                   lang));
+        ASSERT_TRUE(Hulp::wachtTot(
+            [&] { return xprop(venster.first(), "_NET_WM_STATE").contains("FULLSCREEN"); }, lang));
     }
     const QColor blauw(0x20, 0x80, 0xd0);
     const QRect streek(280, 280, 300, 160);
-    ASSERT_TRUE(Hulp::wachtTot([&] { return pixelsVan(blauw, streek) > 40000; }, lang)) << "the slideshow is shown";
+    ASSERT_TRUE(Hulp::wachtTot([&] { return pixelsVan(blauw, streek) > 40000; }, lang))
+        << "the slideshow is shown";
 
     for (int ronde = 0; ronde < 2; ++ronde) {
         SCOPED_TRACE(ronde);
         // The pen, from the toolbar: it is above the slideshow.
         klikKnop("pencil");
         ASSERT_TRUE(wachtOp(Stuk::pen));
-        xdotool({"mousemove", "300", "300", "mousedown", "1", "sleep", "0.05", "mousemove", "400", "350", "sleep",
-                 "0.05", "mousemove", "560", "420", "sleep", "0.05", "mouseup", "1"});
+        xdotool({"mousemove", "300", "300", "mousedown", "1", "sleep", "0.05", "mousemove", "400", "350",
+                 "sleep", "0.05", "mousemove", "560", "420", "sleep", "0.05", "mouseup", "1"});
         ASSERT_TRUE(Hulp::wachtTot([&] { return strepen() == ronde + 1; }, lang));
         EXPECT_TRUE(Hulp::wachtTot([&] { return pixelsVan(app->penKleur(), streek) > 100; }, lang))
             << "no ink over the slideshow";

@@ -58,7 +58,9 @@ inline QList<quint32> ids(const QString& tekst) {
 inline QList<quint32> zoek(const QString& naam, bool zichtbaar, qint64 pid = 0) {
     QStringList a{"search"};
     if (zichtbaar) a << "--onlyvisible";
-    if (pid) a << "--all" << "--pid" << QString::number(pid);
+    if (pid)
+        a << "--all"
+          << "--pid" << QString::number(pid);
     a << "--name" << naam;
     return ids(voerUit("xdotool", a).tekst);
 }
@@ -120,7 +122,8 @@ class Brimvel {
 public:
     Brimvel() {
         omgeving_ = QProcessEnvironment::systemEnvironment();
-        for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        for (const char* var :
+             {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
             QDir().mkpath(thuis_.path() + "/" + var);
             omgeving_.insert(var, thuis_.path() + "/" + var);
         }

@@ -49,7 +49,8 @@ TEST(SingleInstance, HoldsWithoutAUsableRuntimeFolder) {
             qputenv("XDG_RUNTIME_DIR", map);
         QList<QByteArray> ontvangen;
         Enkel lopend;
-        ASSERT_TRUE(lopend.luister([&](const QByteArray& r) { ontvangen.append(r); })) << lopend.fout().toStdString();
+        ASSERT_TRUE(lopend.luister([&](const QByteArray& r) { ontvangen.append(r); }))
+            << lopend.fout().toStdString();
         EXPECT_TRUE(Enkel().meldBijLopende({"pen"}));
         EXPECT_TRUE(Hulp::wachtTot([&] { return ontvangen == QList<QByteArray>{"pen"}; }, 10000));
     }
