@@ -32,7 +32,10 @@ TEST_P(SecondLaunch, BringsTheHiddenOverlaysBack) {
         [&] { return brimvel.lagen(false).size() == 2 && brimvel.balk(false).size() == 1; }, lang));
     // Started hidden, not one of its windows was mapped, not even for a moment.
     const QSet<quint32> gemapt = kaarten.gemapt();
-    for (quint32 id : brimvel.lagen(false) + brimvel.balk(false))
+    const QList<quint32> vensters =
+        ids(voerUit("xdotool", {"search", "--pid", QString::number(brimvel.pid())}).tekst);
+    EXPECT_GE(vensters.size(), 3);
+    for (quint32 id : vensters)
         EXPECT_FALSE(gemapt.contains(id)) << "window " << id << " was shown";
 
     EXPECT_EQ(brimvel.later({}), 0);
