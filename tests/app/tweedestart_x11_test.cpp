@@ -30,8 +30,8 @@ TEST_P(SecondLaunch, BringsTheHiddenOverlaysBack) {
     // Up: its overlays and toolbar exist on the server.
     ASSERT_TRUE(Hulp::wachtTot(
         [&] { return brimvel.lagen(false).size() == 2 && brimvel.balk(false).size() == 1; }, lang));
-    // Started hidden, not one of its windows was mapped, not even for a moment.
-    const QSet<quint32> gemapt = kaarten.gemapt();
+    // Started hidden, not one of its windows is mapped, not even for a moment.
+    QList<quint32> gemapt = kaarten.gemapt();
     const QList<quint32> vensters =
         ids(voerUit("xdotool", {"search", "--pid", QString::number(brimvel.pid())}).tekst);
     EXPECT_GE(vensters.size(), 3);
@@ -41,6 +41,11 @@ TEST_P(SecondLaunch, BringsTheHiddenOverlaysBack) {
     EXPECT_EQ(brimvel.later({}), 0);
     EXPECT_TRUE(Hulp::wachtTot([&] { return brimvel.lagen(true).size() == 2; }, lang));
     EXPECT_TRUE(Hulp::wachtTot([&] { return brimvel.balk(true).size() == 1; }, lang));
+    // Shown once, and only now: a window shown and hidden at the start, too
+    // quick to be seen above, is mapped twice in all.
+    gemapt += kaarten.gemapt();
+    for (quint32 id : brimvel.lagen(true) + brimvel.balk(true))
+        EXPECT_EQ(gemapt.count(id), 1) << "window " << id;
     EXPECT_TRUE(brimvel.loopt());
     // No second copy: two overlays on the display in all.
     EXPECT_EQ(zoek("^Brimvel laag", false).size(), 2);

@@ -187,14 +187,15 @@ public:
     }
     ~Kaarten() { xcb_disconnect(c_); }
 
-    // The windows mapped since the last call. A round trip first, so that
-    // whatever the server did before this call is included.
-    QSet<quint32> gemapt() {
+    // The windows mapped since the last call, once for every time they were.
+    // A round trip first, so that whatever the server did before this call is
+    // included.
+    QList<quint32> gemapt() {
         free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
-        QSet<quint32> uit;
+        QList<quint32> uit;
         while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
             if ((e->response_type & 0x7F) == XCB_MAP_NOTIFY)
-                uit.insert(reinterpret_cast<xcb_map_notify_event_t*>(e)->window);
+                uit.append(reinterpret_cast<xcb_map_notify_event_t*>(e)->window);
             free(e);
         }
         return uit;
