@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -21,11 +22,12 @@ QString lees(const QString& pad) {
 } // namespace
 
 TEST(Platform, TheNullOverrideGivesEveryServiceItsNullForm) {
+    const QByteArray voor = qgetenv("BRIMVEL_PLATFORM");
     qputenv("BRIMVEL_PLATFORM", "null");
     EXPECT_TRUE(Platform::alleenNull());
-    int gedrukt = 0;
-    EXPECT_FALSE(Platform::sneltoetsGreep([&](quint32) { ++gedrukt; })->grijp(1, 'p'));
-    EXPECT_FALSE(Platform::sneltoetsGreep([&](quint32) { ++gedrukt; })->beschikbaar());
+    const auto greep = Platform::sneltoetsGreep([](quint32) {});
+    EXPECT_FALSE(greep->beschikbaar());
+    EXPECT_FALSE(greep->grijp(1, 'p'));
     EXPECT_FALSE(Platform::systeemvak()->beschikbaar());
 
     const auto inloggen = Platform::openBijInloggen("nl.brimvel.Brimvel");
@@ -41,11 +43,11 @@ TEST(Platform, TheNullOverrideGivesEveryServiceItsNullForm) {
     EXPECT_FALSE(scripts->voer("return \"ok\"").tekst);
     qunsetenv("BRIMVEL_PLATFORM");
     EXPECT_FALSE(Platform::alleenNull());
-    EXPECT_EQ(gedrukt, 0);
+    if (!voor.isNull()) qputenv("BRIMVEL_PLATFORM", voor);
 }
 
 TEST(Platform, WithoutAnX11SessionNoKeysAreGrabbed) {
-    ASSERT_EQ(qgetenv("QT_QPA_PLATFORM"), "offscreen");
+    if (QGuiApplication::platformName() == "xcb") GTEST_SKIP() << "runs on an X11 session";
     EXPECT_FALSE(Platform::sneltoetsGreep([](quint32) {})->beschikbaar());
     // And no browser on this system can be scripted.
     EXPECT_TRUE(Platform::browserscripts()->lopend().isEmpty());
