@@ -3,10 +3,46 @@
 # display. Twice, so the second start meets what the first one left (its
 # settings, a stand-in website that is gone). Each time Brimvel must come up
 # on the X server that ./run starts, take a request from a later launch, and
-# leave nothing behind in the temporary folder once stopped.
+# leave nothing behind in the temporary folder once stopped. First, the
+# settings file in every state ./run may meet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/opruimen.sh
+source scripts/site.sh
+
+# The settings file in the states ./run meets: what it reads, and the file it
+# leaves after pointing "site" at the stand-in website.
+instelling() {
+  local naam=$1 inhoud=$2 gelezen=$3 na=$4 conf="${BRIMVEL_TMP}/instelling/Brimvel.conf"
+  rm -rf "${BRIMVEL_TMP}/instelling"
+  if [ "${inhoud}" != "-" ]; then
+    mkdir -p "$(dirname "${conf}")"
+    printf '%b' "${inhoud}" >"${conf}"
+  fi
+  local uit
+  uit=$(brimvel_lees_site "${conf}")
+  [ "${uit}" = "${gelezen}" ] || { echo "settings file ${naam}: read '${uit}', not '${gelezen}'" >&2; exit 1; }
+  brimvel_zet_site "${conf}" "http://127.0.0.1:4242"
+  uit=$(cat "${conf}")
+  [ "${uit}" = "$(printf '%b' "${na}")" ] || { echo "settings file ${naam}: became '${uit}'" >&2; exit 1; }
+  [ "$(ls -A "$(dirname "${conf}")")" = Brimvel.conf ] || { echo "settings file ${naam}: left a file" >&2; exit 1; }
+}
+nieuw='[General]\nsite=http://127.0.0.1:4242'
+instelling missing - "" "${nieuw}"
+instelling empty "" "" "${nieuw}"
+instelling "without [General]" '[Web]\nx=1\n' "" "${nieuw}"'\n[Web]\nx=1'
+instelling "keys before any group" 'balkX=3\n[Web]\nx=1\n' "" "${nieuw}"'\nbalkX=3\n[Web]\nx=1'
+instelling "an older stand-in" '[General]\nbalkX=3\nsite=http://127.0.0.1:1\n[Web]\nsite=elders\n' \
+  "http://127.0.0.1:1" "${nieuw}"'\nbalkX=3\n[Web]\nsite=elders'
+instelling "Windows line ends" '[General]\r\nsite=http://localhost:5\r\n' "http://localhost:5" "${nieuw}"
+instelling "the teacher's own" '[General]\nsite="https://school.example"\n' "https://school.example" "${nieuw}"
+for eigen in https://school.example http://127.0.0.1.example.org http://localhostje; do
+  ! brimvel_is_proefsite "${eigen}" || { echo "${eigen} taken for the stand-in website" >&2; exit 1; }
+done
+for proef in "" http://127.0.0.1 http://127.0.0.1:8080 http://localhost:9/; do
+  brimvel_is_proefsite "${proef}" || { echo "'${proef}' not taken for the stand-in website" >&2; exit 1; }
+done
+echo "settings file: every state read and set"
 
 thuis="${BRIMVEL_TMP}/thuis"
 tmp="${BRIMVEL_TMP}/tmp"

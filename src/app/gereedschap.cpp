@@ -9,7 +9,6 @@
 #include "drawing/tekenvlak.h"
 #include "platform/bovenwacht.h"
 #include "platform/schermwachter.h"
-#include "platform/venster.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -21,7 +20,9 @@ Gereedschap& Gereedschap::shared() {
 
 Gereedschap::Gereedschap(SchermBron schermen, QStringList argumenten, Diensten diensten, QObject* ouder)
     : QObject(ouder), schermen_(std::move(schermen)), argumenten_(std::move(argumenten)),
-      diensten_(std::move(diensten)) {}
+      diensten_(std::move(diensten)), toetsenbord_([] {
+          Log::schrijf(QStringLiteral("Toetsenbord niet te krijgen: Esc werkt pas weer na een ander stuk"));
+      }) {}
 
 Gereedschap::~Gereedschap() {
     bovenwacht_.reset();
@@ -117,36 +118,12 @@ void Gereedschap::zetStuk(Stuk stuk) {
         // The overlay under the pointer takes the keyboard, so Escape reaches it.
         if (Laag* doel = lagen_.onder(QCursor::pos())) {
             doel->show();
-            neemToetsenbord(doel->vlak());
+            toetsenbord_.neem(doel->vlak(), [this] { return isKeuze(gekozen_); });
         }
     } else {
-        geefToetsenbordTerug();
+        toetsenbord_.geefTerug();
     }
     pas();
-}
-
-void Gereedschap::neemToetsenbord(QWidget* ontvanger, int poging) {
-    geefToetsenbordTerug();
-    if (Venster::neemToetsenbord(ontvanger)) {
-        toetsenbord_ = ontvanger;
-        return;
-    }
-    // Another program may hold the keyboard for a moment (an open menu);
-    // ask again for a while, as long as the clip tool stays chosen.
-    if (poging >= 20) {
-        Log::schrijf(
-            QStringLiteral("Toetsenbord niet te krijgen: Esc werkt niet tot een ander stuk gekozen is"));
-        return;
-    }
-    QTimer::singleShot(100, ontvanger, [this, ontvanger, poging] {
-        if (isKeuze(gekozen_) && ontvanger->isVisible()) neemToetsenbord(ontvanger, poging + 1);
-    });
-}
-
-void Gereedschap::geefToetsenbordTerug() {
-    // The focus never moved, so the keys go back to the window that had them.
-    if (toetsenbord_) Venster::geefToetsenbordTerug(toetsenbord_);
-    toetsenbord_.clear();
 }
 
 void Gereedschap::volgendeKleur() {

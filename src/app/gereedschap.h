@@ -7,6 +7,7 @@
 #include "drawing/geschiedenis.h"
 #include "drawing/lagen.h"
 #include "platform/schermen.h"
+#include "platform/toetsenbordgreep.h"
 
 #include <QColor>
 #include <QList>
@@ -91,9 +92,6 @@ private:
     void volgSchermen();
     // kies() without bringing the toolbar forward.
     void zetStuk(Stuk stuk);
-    // The clip tools take every key (for Escape) without taking the focus.
-    void neemToetsenbord(QWidget* ontvanger, int poging = 0);
-    void geefToetsenbordTerug();
     // The shown overlays, toolbar and notice, lowest first: the toolbar and the
     // notice float above the overlays, and all of them above other programs.
     QList<QWidget*> bovenop() const;
@@ -111,7 +109,8 @@ private:
     std::unique_ptr<Balk> balk_;
     std::unique_ptr<Sneltoetsen> haken_;
     QPointer<Melding> melding_;
-    QPointer<QWidget> toetsenbord_; // holds the keyboard while a clip tool is chosen
+    // The clip tools take every key (for Escape) without taking the focus.
+    ToetsenbordGreep toetsenbord_;
     std::unique_ptr<Bovenwacht> bovenwacht_;
     std::unique_ptr<SchermWachter> schermWachter_;
 };
