@@ -83,7 +83,7 @@ for keer in 1 2; do
 
   # A later launch hands over: the hidden overlays come back.
   DISPLAY="${scherm}" HOME="${thuis}" TMPDIR="${tmp}" XDG_RUNTIME_DIR="${BRIMVEL_TMP}/runtime" \
-    build/src/brimvel --toggle ||
+    build/Brimvel.app/Contents/Linux/brimvel --toggle ||
     mislukt "a later launch failed (start ${keer})"
   for _ in $(seq 300); do
     [ "$(zichtbaar "${scherm}" '^Brimvel laag')" -ge 2 ] && break

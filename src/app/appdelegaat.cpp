@@ -5,8 +5,23 @@
 #include "controls/bediening.h"
 #include "site/bordstarter.h"
 #include "site/site.h"
+#include "update/bijwerker.h"
+
+#include <QCoreApplication>
+#include <QStringList>
 
 void AppDelegaat::klaarMetStarten(const QList<Doel>& acties) {
+    // The updater comes first: a version left ready by an earlier run is
+    // installed before anything of this one appears, and Brimvel quits. A
+    // notice it gives meanwhile waits for the controller, whose start-up
+    // notice would otherwise replace it at once.
+    Bijwerker& bijwerker = Bijwerker::shared();
+    QStringList bijStart;
+    bijwerker.zetMelder([&bijStart](const QString& tekst) { bijStart.append(tekst); });
+    bijwerker.zetAfsluiter([] { QCoreApplication::quit(); });
+    if (bijwerker.start()) return;
+    bijwerker.zetMelder([](const QString& tekst) { Gereedschap::shared().meld(tekst); });
+
     Site::shared().zetMelder([](const QString& tekst) { Gereedschap::shared().meld(tekst); });
     Gereedschap& g = Gereedschap::shared();
     g.zetDiensten({
@@ -15,6 +30,8 @@ void AppDelegaat::klaarMetStarten(const QList<Doel>& acties) {
         .knip = {},
     });
     g.start();
+    for (const QString& tekst : bijStart)
+        g.meld(tekst);
     for (Doel d : acties) {
         // Where nothing ran, hiding or showing means showing: the teacher
         // pressed the key to see Brimvel, also when it was set to start hidden.
