@@ -2,6 +2,8 @@
 
 #include "app/gereedschap.h"
 #include "app/opdrachtregel.h"
+#include "app/straks.h"
+#include "controls/balk.h"
 #include "controls/bediening.h"
 #include "site/bordstarter.h"
 #include "site/site.h"
@@ -41,6 +43,9 @@ void AppDelegaat::klaarMetStarten(const QList<Doel>& acties) {
         }
         voerUit(g, d);
     }
+    // Starting the web engine blocks for a moment: it comes once the toolbar is on screen and
+    // nothing else is waiting, so no click of the teacher waits for it.
+    Straks::naEersteBeeld(g.balk(), [] { Site::shared().start(); });
     gestart_ = true;
     for (const QByteArray& r : std::exchange(wachtend_, {}))
         ontvang(r);

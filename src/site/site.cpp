@@ -39,10 +39,9 @@ Site::~Site() {
 void Site::ruimOp() {
     opgeruimd_ = true;
     loginVenster_ = nullptr;
-    for (const QPointer<QWidget>& venster : std::as_const(loginVensters_))
+    for (const QPointer<QWidget>& venster : std::as_const(vensters_))
         delete venster.data();
-    loginVensters_.clear();
-    qDeleteAll(open_);
+    vensters_.clear();
     open_.clear();
     brug_.reset();
     stil_.reset();
@@ -70,14 +69,20 @@ QCoro::Task<> Site::verborgen() {
     co_await stil_->verborgen(Taal::site());
 }
 
+void Site::start() {
+    verborgen();
+}
+
 QCoro::Task<std::optional<Antwoord>> Site::api(QString method, QString pad, std::optional<QJsonObject> body) {
     QPointer<Site> zelf(this);
     co_await verborgen();
     if (!zelf || !stil_) co_return std::nullopt;
-    // After a load that timed out the old document may still be there; a request from it would
-    // go to the previous website with that website's session.
-    if (!stil_->opSite(Taal::site())) {
-        Log::schrijf("API " + pad + ": geen pagina van " + Taal::site());
+    // Only a real document of the website carries its session. After a failed load the view may
+    // hold the engine's error page, or after one that timed out the previous website's document,
+    // from which a request would go out with that website's session.
+    if (!stil_->geladen() || !stil_->opSite(Taal::site())) {
+        const QString reden = stil_->laadFout().isEmpty() ? QString() : " (" + stil_->laadFout() + ")";
+        Log::schrijf("API " + pad + ": geen pagina van " + Taal::site() + reden);
         co_return std::nullopt;
     }
     co_return co_await brug_->vraag(method, pad, body);
@@ -95,7 +100,8 @@ void Site::inloggen(std::function<void()> daarna) {
         if (loginVenster_ == venster) loginVenster_ = nullptr;
     });
     loginVenster_ = venster;
-    loginVensters_.append(venster);
+    vensters_.removeAll(nullptr);
+    vensters_.append(venster);
     WebVenster::toon(venster);
     speurLogin(venster, std::move(daarna));
 }
@@ -121,6 +127,12 @@ QCoro::Task<> Site::speurLogin(QPointer<LoginVenster> venster, std::function<voi
 void Site::gereedschapVenster() {
     if (!profiel()) return;
     auto* venster = new GereedschapVenster(profiel());
+    // Closed is gone: the window lets go of its page, and the engine of the page's process.
+    venster->setAttribute(Qt::WA_DeleteOnClose);
+    connect(venster, &GereedschapVenster::gaatDicht, this, [this, venster] { open_.removeOne(venster); });
+    connect(venster, &QObject::destroyed, this, [this, venster] { open_.removeOne(venster); });
     WebVenster::toon(venster);
     open_.append(venster);
+    vensters_.removeAll(nullptr);
+    vensters_.append(venster);
 }

@@ -43,6 +43,10 @@ public:
     QCoro::Task<std::optional<Antwoord>> api(QString method, QString pad, std::optional<QJsonObject> body);
     // Makes sure the hidden page shows a document of the current website origin.
     QCoro::Task<> verborgen();
+    // Starts the web engine ahead of its first use: the profile and the hidden page, which begins
+    // to load. Making them blocks the event loop for a moment, so the application calls this once
+    // it is idle after start-up rather than at the teacher's first click.
+    void start();
 
     // Shows the login window, or brings the open one forward. `daarna` runs once after a login
     // this window saw; the `daarna` of a call that only brings the window forward is dropped.
@@ -55,6 +59,7 @@ public:
     QWebEngineProfile* profiel();
     StillePagina* stil() const { return stil_.get(); }
     LoginVenster* loginVenster() const { return loginVenster_; }
+    // The tools windows still open; a closed one is deleted.
     const QList<QWidget*>& open() const { return open_; }
 
     // Closes the windows and pages, then the profile; Qt wants them in that order. Afterwards
@@ -72,7 +77,7 @@ private:
     std::unique_ptr<StillePagina> stil_;
     std::unique_ptr<Brug> brug_;
     LoginVenster* loginVenster_ = nullptr;
-    QList<QPointer<QWidget>> loginVensters_; // every login window not yet deleted, for ruimOp
-    QList<QWidget*> open_;                   // every tools window, kept for the life of the process
+    QList<QPointer<QWidget>> vensters_; // every window not yet deleted, closed ones too, for ruimOp
+    QList<QWidget*> open_;              // every tools window still open, in the order of opening
     bool opgeruimd_ = false;
 };

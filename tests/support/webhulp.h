@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
+#include <QEventLoop>
 #include <QFile>
 #include <QStringList>
+#include <QTimer>
 #include <QWebEnginePage>
+#include <functional>
 #include <memory>
 
 namespace webhulp {
@@ -35,6 +38,20 @@ template <typename T> struct Lopend {
 };
 
 using Vraag = Lopend<std::optional<Antwoord>>;
+
+// Runs the event loop itself, with no pauses of the test's own, until `klaar` holds or `ms`
+// passed; for measuring how long the event loop is held up.
+inline bool draaiTot(const std::function<bool()>& klaar, int ms = 30'000) {
+    QEventLoop lus;
+    QTimer kijk;
+    QObject::connect(&kijk, &QTimer::timeout, &lus, [&] {
+        if (klaar()) lus.quit();
+    });
+    QTimer::singleShot(ms, &lus, &QEventLoop::quit);
+    kijk.start(1);
+    if (!klaar()) lus.exec();
+    return klaar();
+}
 
 // Runs a script in the page's own world and waits for its value.
 inline QVariant js(QWebEnginePage* pagina, const QString& script, int ms = 10'000) {
