@@ -162,10 +162,10 @@ TEST_F(Vensters, ClosingItByHandDoesNothingAndTheNextWindowChecksAgain) {
     const QString code = codeIn(venster);
     ASSERT_FALSE(code.isEmpty());
 
-    // Not logged in: the checks go on and the window stays.
-    Hulp::draai(4'500);
+    // Not logged in: the checks go on and the window stays. Waited for, not
+    // slept: on a busy machine two checks may take longer than four seconds.
+    EXPECT_TRUE(Hulp::wachtTot([&] { return proefsite.teller(Websessie::extensiePad) >= 2; }, 20'000));
     EXPECT_TRUE(venster && venster->isVisible());
-    EXPECT_GE(proefsite.teller(Websessie::extensiePad), 2);
 
     venster->close();
     EXPECT_EQ(site->loginVenster(), nullptr);
