@@ -5,7 +5,7 @@
 // QT_QPA_PLATFORM=offscreen build/bench/brug_bench
 #include "basis/instellingen.h"
 #include "site/gereedschapvenster.h"
-#include "site/site.h"
+#include "site/websessie.h"
 #include "support/hapering.h"
 #include "support/proefsite.h"
 
@@ -36,7 +36,7 @@ QString beschrijf(const std::optional<Antwoord>& a) {
 }
 
 // Runs `aantal` identical requests at once and the event loop until all are in.
-Uitslag meet(Site& site, const QString& pad, int aantal = 1) {
+Uitslag meet(Websessie& site, const QString& pad, int aantal = 1) {
     Uitslag u;
     int open = aantal;
     QEventLoop lus;
@@ -44,7 +44,7 @@ Uitslag meet(Site& site, const QString& pad, int aantal = 1) {
     QElapsedTimer klok;
     klok.start();
     for (int i = 0; i < aantal; ++i)
-        [](Site& s, QString p, int& open, QEventLoop& lus, Uitslag& u) -> QCoro::Task<> {
+        [](Websessie& s, QString p, int& open, QEventLoop& lus, Uitslag& u) -> QCoro::Task<> {
             const std::optional<Antwoord> a = co_await s.api("GET", p, std::nullopt);
             u.wat += (u.wat.isEmpty() ? "" : "; ") + beschrijf(a);
             if (--open == 0) lus.quit();
@@ -58,7 +58,7 @@ Uitslag meet(Site& site, const QString& pad, int aantal = 1) {
 }
 
 // Runs the event loop until tools window `n` has loaded its page.
-Uitslag venster(Site& site, int n) {
+Uitslag venster(Websessie& site, int n) {
     Uitslag u;
     auto* w = qobject_cast<GereedschapVenster*>(site.open().value(n));
     if (!w) return u;
@@ -115,9 +115,9 @@ int main(int argc, char** argv) {
     Instellingen::zet(Instellingen::taal, "nl");
     Instellingen::zet(Instellingen::site, proefsite.origin());
 
-    Site::Opties opties;
+    Websessie::Opties opties;
     opties.opslag = thuis.path() + "/web";
-    auto site = std::make_unique<Site>(std::move(opties));
+    auto site = std::make_unique<Websessie>(std::move(opties));
 
     std::printf("| %-44s | %9s | %11s | %9s | %s |\n", "request", "stall ms", "of it busy", "total ms",
                 "result");

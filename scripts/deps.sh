@@ -10,8 +10,9 @@ PACKAGES=(
   libarchive-dev libssl-dev openssl libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb x11-utils x11-xserver-utils xdotool xcompmgr xclip
-  librsvg2-bin dpkg-dev lintian desktop-file-utils appstream man-db openbox trayer
+  xvfb x11-utils x11-xserver-utils x11-apps xdotool xcompmgr xclip imagemagick
+  openbox tint2 wmctrl curl
+  librsvg2-bin dpkg-dev lintian desktop-file-utils appstream man-db trayer
   fonts-dejavu-core
 )
 
@@ -25,6 +26,7 @@ done
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
 echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -q
-"${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Through env, so that sudo, which keeps only a few variables, passes it on.
+APT=(env DEBIAN_FRONTEND=noninteractive apt-get)
+"${SUDO[@]}" "${APT[@]}" update -q
+"${SUDO[@]}" "${APT[@]}" install -y -q --no-install-recommends "${missing[@]}"

@@ -1,5 +1,6 @@
 #include "app/gereedschap.h"
 
+#include "basis/log.h"
 #include "basis/taal.h"
 #include "clip/paneel.h"
 #include "controls/balk.h"
@@ -8,6 +9,7 @@
 #include "controls/statusmenu.h"
 #include "drawing/laag.h"
 #include "drawing/tekenvlak.h"
+#include "platform/bovenwacht.h"
 #include "platform/openbijinloggen.h"
 #include "platform/platform.h"
 #include "platform/schermwachter.h"
@@ -24,9 +26,12 @@ Gereedschap& Gereedschap::shared() {
 
 Gereedschap::Gereedschap(SchermBron schermen, QStringList argumenten, Diensten diensten, QObject* ouder)
     : QObject(ouder), schermen_(std::move(schermen)), argumenten_(std::move(argumenten)),
-      diensten_(std::move(diensten)) {}
+      diensten_(std::move(diensten)), toetsenbord_([] {
+          Log::schrijf(QStringLiteral("Toetsenbord niet te krijgen: Esc werkt pas weer na een ander stuk"));
+      }) {}
 
 Gereedschap::~Gereedschap() {
+    bovenwacht_.reset();
     delete melding_;
     balk_.reset();
     icoon_.reset();
@@ -46,14 +51,26 @@ void Gereedschap::pas() {
     Q_EMIT veranderd();
 }
 
-void Gereedschap::legBovenop() {
+QList<QWidget*> Gereedschap::bovenop() const {
+    QList<QWidget*> vensters;
+    for (Laag* l : lagen())
+        if (l->isVisible()) vensters.append(l);
     // The send panel floats above the overlays, the toolbar and notice above all.
-    if (PaneelVenster* paneel = Paneel::venster(); paneel && paneel->isVisible()) paneel->raise();
-    if (balk_ && balk_->isVisible()) balk_->raise();
-    if (melding_) melding_->raise();
+    if (PaneelVenster* paneel = Paneel::venster(); paneel && paneel->isVisible()) vensters.append(paneel);
+    if (balk_ && balk_->isVisible()) vensters.append(balk_.get());
+    if (melding_) vensters.append(melding_);
+    return vensters;
+}
+
+void Gereedschap::legBovenop() {
+    for (QWidget* w : bovenop())
+        w->raise();
 }
 
 void Gereedschap::start() {
+    // Started hidden, nothing is shown, not even for a moment: the state is
+    // hidden before the first window exists.
+    verborgen_ = argumenten_.contains("--stil");
     maakLagen();
 
     balk_ = std::make_unique<Balk>(*this, schermen_(),
@@ -65,18 +82,15 @@ void Gereedschap::start() {
                                                 [this](const QRect& bij) {
                                                     if (icoon_) icoon_->openBij(bij);
                                                 }});
-    balk_->show();
-    legBovenop();
+    if (!verborgen_) balk_->show();
 
     maakIcoon();
     sneltoetsen();
     volgSchermen();
+    bovenwacht_ = std::make_unique<Bovenwacht>([this] { return bovenop(); }, [this] { legBovenop(); });
+    legBovenop();
 
-    if (argumenten_.contains("--stil")) {
-        zetVerborgen(true);
-        return;
-    }
-    meld(Taal::t("sneltoets"));
+    if (!verborgen_) meld(Taal::t("sneltoets"));
 }
 
 void Gereedschap::digibord() {
@@ -121,18 +135,28 @@ void Gereedschap::volgSchermen() {
 }
 
 void Gereedschap::kies(Stuk stuk) {
-    gekozen_ = (stuk == gekozen_) ? Stuk::wijs : stuk;
-    lagen_.pasAan(gekozen_);
-    // The overlay under the pointer takes the keyboard, so Escape reaches it; the
-    // send panel that follows a clip gives it back to the program it came from.
-    if (isKeuze(gekozen_)) {
-        Toetsenbord::onthoud();
-        lagen_.geefToetsenbord(QCursor::pos());
-    }
-    pas();
+    zetStuk(stuk);
     // Also while hidden: choosing a tool brings the toolbar back to the front.
     if (balk_) balk_->show();
     legBovenop();
+}
+
+void Gereedschap::zetStuk(Stuk stuk) {
+    gekozen_ = (stuk == gekozen_) ? Stuk::wijs : stuk;
+    lagen_.pasAan(gekozen_);
+    if (isKeuze(gekozen_)) {
+        // The send panel that may follow the clip gives the keyboard back to
+        // the program that has it now.
+        Toetsenbord::onthoud();
+        // The overlay under the pointer takes the keys, so Escape reaches it.
+        if (Laag* doel = lagen_.onder(QCursor::pos())) {
+            doel->show();
+            toetsenbord_.neem(doel->vlak(), [this] { return isKeuze(gekozen_); });
+        }
+    } else {
+        toetsenbord_.geefTerug();
+    }
+    pas();
 }
 
 void Gereedschap::volgendeKleur() {
@@ -145,18 +169,15 @@ void Gereedschap::volgendeKleur() {
 
 void Gereedschap::zetVerborgen(bool verborgen) {
     verborgen_ = verborgen;
-    if (verborgen) kies(Stuk::wijs);
+    // Back to pointing without bringing the toolbar forward first: hiding
+    // must not show anything on its way.
+    if (verborgen) zetStuk(Stuk::wijs);
     if (verborgen)
         lagen_.verberg();
     else
         lagen_.toon();
-    if (!balk_) return;
-    if (verborgen) {
-        balk_->hide();
-    } else {
-        balk_->show();
-        legBovenop();
-    }
+    if (balk_) balk_->setVisible(!verborgen);
+    legBovenop();
 }
 
 void Gereedschap::heropen() {
@@ -178,7 +199,7 @@ void Gereedschap::maakLagen() {
     lagen_.bouw(schermen_(), *this, verborgen_);
     geschiedenis_.leeg(); // the old steps name the old surfaces
     pas();
-    legBovenop(); // the new overlays were raised over the toolbar and the notice
+    legBovenop(); // the new overlays were mapped over the toolbar and the notice
 }
 
 void Gereedschap::onthoud(const Stap& stap) {

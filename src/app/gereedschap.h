@@ -8,16 +8,19 @@
 #include "drawing/geschiedenis.h"
 #include "drawing/lagen.h"
 #include "platform/schermen.h"
+#include "platform/toetsenbordgreep.h"
 
 #include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
 class Balk;
+class Bovenwacht;
 class Laag;
 class Melding;
 class SchermWachter;
@@ -95,8 +98,12 @@ private:
     void maakIcoon();
     void sneltoetsen();
     void volgSchermen();
-    // The toolbar and the notice, where shown, float above the overlays: X11
-    // keeps no window levels, so they are raised after them.
+    // kies() without bringing the toolbar forward.
+    void zetStuk(Stuk stuk);
+    // The shown overlays, toolbar and notice, lowest first: the toolbar and the
+    // notice float above the overlays, and all of them above other programs.
+    QList<QWidget*> bovenop() const;
+    // X11 keeps no window levels, so they are raised in that order.
     void legBovenop();
 
     SchermBron schermen_;
@@ -111,6 +118,9 @@ private:
     std::unique_ptr<Statusmenu> icoon_;
     std::unique_ptr<Sneltoetsen> haken_;
     QPointer<Melding> melding_;
+    // The clip tools take every key (for Escape) without taking the focus.
+    ToetsenbordGreep toetsenbord_;
+    std::unique_ptr<Bovenwacht> bovenwacht_;
     std::unique_ptr<SchermWachter> schermWachter_;
     QList<QPointer<QWidget>> opnameWeg_; // what the grab took off the screen
 };

@@ -337,6 +337,25 @@ constexpr Regel regels[] = {
         "⌃⌥B blendet die Leiste aus und ein",
         "⌃⌥B masque et affiche la barre",
         "⌃⌥B oculta y muestra la barra"}},
+    // The Control key's label on a PC keyboard, for hot keys written out (Ctrl+Alt+B).
+    {"ctrlToets", {
+        "Ctrl",
+        "Ctrl",
+        "Strg",
+        "Ctrl",
+        "Ctrl"}},
+    {"alleenWayland", {
+        "Brimvel heeft voorlopig X11 of XWayland nodig, en deze Wayland-sessie heeft geen X-scherm (DISPLAY is leeg).",
+        "Brimvel needs X11 or XWayland for now, and this Wayland session has no X display (DISPLAY is empty).",
+        "Brimvel braucht vorerst X11 oder XWayland, und diese Wayland-Sitzung hat keine X-Anzeige (DISPLAY ist leer).",
+        "Brimvel a besoin de X11 ou de XWayland pour le moment, et cette session Wayland n'a pas d'affichage X (DISPLAY est vide).",
+        "Brimvel necesita X11 o XWayland por ahora, y esta sesión de Wayland no tiene pantalla X (DISPLAY está vacío)."}},
+    {"geenScherm", {
+        "Brimvel heeft een X11-scherm nodig, en DISPLAY is leeg.",
+        "Brimvel needs an X11 display, and DISPLAY is empty.",
+        "Brimvel braucht eine X11-Anzeige, und DISPLAY ist leer.",
+        "Brimvel a besoin d'un affichage X11, et DISPLAY est vide.",
+        "Brimvel necesita una pantalla X11, y DISPLAY está vacío."}},
     {"schermopname", {
         "Knippen lukt hier niet: deze sessie laat Brimvel het scherm niet lezen. Log in met een X11-sessie (op het inlogscherm bijvoorbeeld „Ubuntu op Xorg”) of sta schermopname voor Brimvel toe in de instellingen van je bureaublad. Daarna de app opnieuw starten.",
         "Clipping does not work here: this session does not let Brimvel read the screen. Log in with an X11 session (on the login screen, for example “Ubuntu on Xorg”) or allow screen recording for Brimvel in your desktop's settings. Then restart the app.",

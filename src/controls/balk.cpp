@@ -18,7 +18,7 @@ namespace {
 // The word, and for a button with a hot key the key as the teacher presses it.
 QString tip(const QString& woord, char letter) {
     if (!letter) return woord;
-    return woord + QStringLiteral(" · ⌃⌥") + QChar::fromLatin1(letter);
+    return woord + QStringLiteral(" · ") + Taal::sneltoets(letter);
 }
 
 } // namespace

@@ -100,7 +100,7 @@ QByteArray uitvoer(const QString& programma, const QStringList& argumenten) {
 }
 
 struct Clip : webhulp::SiteTest {
-    std::unique_ptr<SiteWebsite> web;
+    std::unique_ptr<SessieWebsite<Websessie>> web;
     SchermGreepX11 greep;
     std::unique_ptr<Gereedschap> app;
     std::unique_ptr<Knipper> knipper;
@@ -131,7 +131,7 @@ struct Clip : webhulp::SiteTest {
     // Brimvel with its overlays, toolbar and hot keys, clips going to the panel and the
     // panel to this test's website session.
     void start() {
-        web = std::make_unique<SiteWebsite>(*site);
+        web = std::make_unique<SessieWebsite<Websessie>>(*site);
         Diensten diensten;
         diensten.knip = [this](const QList<QPointF>& vorm, bool lasso, const Scherm& scherm) {
             losTijd = klok.elapsed();

@@ -37,7 +37,7 @@ protected:
         return code;
     }
     bool ingelogdVolgensDeVerborgenPagina() {
-        const auto uit = vraag("GET", Site::extensiePad).wacht();
+        const auto uit = vraag("GET", Websessie::extensiePad).wacht();
         return uit && *uit && (*uit)->ingelogd();
     }
     static bool dicht(const QPointer<LoginVenster>& venster) { return !venster || !venster->isVisible(); }
@@ -54,7 +54,7 @@ bool weg(qint64 pid) {
     return na < 0 || regel.mid(na + 2, 1) == "Z";
 }
 
-GereedschapVenster* geladenGereedschapVenster(Site& site, const QString& origin) {
+GereedschapVenster* geladenGereedschapVenster(Websessie& site, const QString& origin) {
     site.gereedschapVenster();
     auto* venster = qobject_cast<GereedschapVenster*>(site.open().last());
     if (!venster ||
@@ -133,7 +133,7 @@ TEST_F(Vensters, LoginWithTheFormThroughTheButton) {
     ASSERT_TRUE(Hulp::wachtTot([&] { return dicht(venster); }, 8'000));
     EXPECT_EQ(meldingen, QStringList{"Je bent ingelogd"});
     EXPECT_EQ(daarna, 1);
-    const auto uit = vraag("GET", Site::extensiePad).wacht();
+    const auto uit = vraag("GET", Websessie::extensiePad).wacht();
     ASSERT_TRUE(uit && *uit && (*uit)->data);
     EXPECT_EQ((*uit)->data->value("naam"), "Juf Anna");
 }
@@ -162,10 +162,10 @@ TEST_F(Vensters, ClosingItByHandDoesNothingAndTheNextWindowChecksAgain) {
     const QString code = codeIn(venster);
     ASSERT_FALSE(code.isEmpty());
 
-    // Not logged in: the checks go on and the window stays.
-    Hulp::draai(4'500);
+    // Not logged in: the checks go on and the window stays. Waited for, not
+    // slept: on a busy machine two checks may take longer than four seconds.
+    EXPECT_TRUE(Hulp::wachtTot([&] { return proefsite.teller(Websessie::extensiePad) >= 2; }, 20'000));
     EXPECT_TRUE(venster && venster->isVisible());
-    EXPECT_GE(proefsite.teller(Site::extensiePad), 2);
 
     venster->close();
     EXPECT_EQ(site->loginVenster(), nullptr);

@@ -63,7 +63,7 @@ QJsonArray ProefsiteProces::lijst(const QString& pad) const {
 
 QStringList ProefsiteProces::openCodes() const {
     QStringList uit;
-    for (const QJsonValue& v : lijst("/proef/codes"))
+    for (const QJsonValue& v : json("/proef/codes").value("codes").toArray())
         uit << v.toString();
     return uit;
 }
