@@ -63,7 +63,7 @@ QJsonArray ProefsiteProces::lijst(const QString& pad) const {
 
 QStringList ProefsiteProces::openCodes() const {
     QStringList uit;
-    for (const QJsonValue& v : json("/proef/codes").value("codes").toArray())
+    for (const QJsonValue& v : lijst("/proef/codes"))
         uit << v.toString();
     return uit;
 }
