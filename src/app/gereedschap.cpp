@@ -188,6 +188,9 @@ void Gereedschap::wisAlles() {
 
 void Gereedschap::maakLagen() {
     const QList<Laag*> oud = std::exchange(lagen_, {});
+    // A stroke still being drawn is finished first, so that it moves with the ink.
+    for (Laag* o : oud)
+        o->vlak()->rondAf();
     const qreal hoofdHoogte = Schermen::hoofdHoogte();
     for (const Scherm& s : schermen_()) {
         auto* laag = new Laag(s, *this, hoofdHoogte);
