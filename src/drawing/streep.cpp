@@ -136,15 +136,19 @@ QPen penVoor(const Streep& s) {
     return pen;
 }
 
-// Fills an outline made through the painter's transform: as wide as `dikte`
-// whatever the pressure; the highlighter translucent and multiplied with the ink beneath.
+// Fills an outline made in device pixels (through the painter's combined
+// transform): as wide as `dikte` whatever the pressure; the highlighter
+// translucent and multiplied with the ink beneath.
 void vul(QPainter& p, const Streep& s, const QPainterPath& omtrek) {
     QColor kleur = s.kleur;
     if (s.markeer) {
         p.setCompositionMode(QPainter::CompositionMode_Multiply);
         kleur.setAlphaF(0.38f);
     }
-    p.resetTransform();
+    // The combined transform includes the device's own pixel ratio, which the
+    // painter applies whatever the world transform: undo just that.
+    const qreal verhouding = p.device()->devicePixelRatio();
+    p.setWorldTransform(QTransform::fromScale(1 / verhouding, 1 / verhouding));
     p.fillPath(omtrek, kleur);
 }
 } // namespace

@@ -24,6 +24,7 @@ Tekenvlak::Tekenvlak(Baas& baas, QSizeF grootte, qreal schaal, QWidget* ouder)
     setAttribute(Qt::WA_TranslucentBackground);
     // Moves without a button tell that a gesture's release went elsewhere.
     setMouseTracking(true);
+    setTabletTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -239,27 +240,39 @@ void Tekenvlak::schilder(QPainter& p, const QRegion& gebied) const {
 }
 
 void Tekenvlak::schilderMet(QPainter& p, const QRegion& gebied, const Inktbeeld& inkt) const {
+    // Rectangle by rectangle, so that a thin band across the screen stays
+    // cheap: the painter rasterises a shape whole, whatever the clip. At a
+    // fractional scale neighbouring rectangles share a row of device pixels,
+    // which would be painted twice: there the region goes in one piece, kept
+    // to itself by the clip of the paint event.
+    const qreal s = inkt.schaal();
+    if (std::abs(s - std::round(s)) > 1e-9 && gebied.rectCount() > 1) {
+        schilderIn(p, gebied.boundingRect(), inkt);
+        return;
+    }
+    for (const QRect& r : gebied)
+        schilderIn(p, r, inkt);
+}
+
+void Tekenvlak::schilderIn(QPainter& p, const QRect& gebied, const Inktbeeld& inkt) const {
     // The background, the finished ink, the stroke in progress, the selection
     // and its explanation: the same order as drawing everything again.
-    // Rectangle by rectangle, so that a thin band across the screen stays
-    // cheap: the painter rasterises a shape whole, whatever the clip.
     const qreal s = inkt.schaal();
-    for (const QRect& r : gebied) {
+    p.save();
+    p.setClipRect(gebied, Qt::IntersectClip);
+    schilderAchtergrond(p, gebied);
+    p.drawImage(QRectF(gebied), inkt.beeld(),
+                QRectF(gebied.x() * s, gebied.y() * s, gebied.width() * s, gebied.height() * s));
+    p.setRenderHint(QPainter::Antialiasing);
+    if (bezig_) {
         p.save();
-        p.setClipRect(r);
-        schilderAchtergrond(p, r);
-        p.drawImage(QRectF(r), inkt.beeld(), QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s));
-        p.setRenderHint(QPainter::Antialiasing);
-        if (bezig_) {
-            p.save();
-            p.setTransform(QTransform(1, 0, 0, -1, 0, height()), true);
-            bezig_->teken(p, Coords::vlakNaarQt(QRectF(r), height()));
-            p.restore();
-        }
-        keuze_.teken(p, r);
-        schilderUitleg(p, r);
+        p.setTransform(QTransform(1, 0, 0, -1, 0, height()), true);
+        bezig_->teken(p, Coords::vlakNaarQt(QRectF(gebied), height()));
         p.restore();
     }
+    keuze_.teken(p, gebied);
+    schilderUitleg(p, gebied);
+    p.restore();
 }
 
 void Tekenvlak::schilderVolledig(QPainter& p) const {

@@ -42,7 +42,8 @@ public:
     // is dropped without clipping. Ink on screen is always ink in the list.
     void rondAf();
 
-    // Paints `gebied` (widget coordinates) the way the screen shows it.
+    // Paints `gebied` (widget coordinates) the way the screen shows it, within
+    // any clip the painter has.
     void schilder(QPainter& p, const QRect& gebied) const;
     void schilder(QPainter& p, const QRegion& gebied) const;
     // The whole surface with every finished stroke drawn again instead of
@@ -77,6 +78,7 @@ private:
     QRect gum(QPointF punt);
     QRect naarWidget(const QRectF& vlakGebied) const;
     void schilderMet(QPainter& p, const QRegion& gebied, const Inktbeeld& inkt) const;
+    void schilderIn(QPainter& p, const QRect& gebied, const Inktbeeld& inkt) const;
     void schilderAchtergrond(QPainter& p, const QRect& gebied) const;
     void schilderUitleg(QPainter& p, const QRect& gebied) const;
     struct Uitleg {
