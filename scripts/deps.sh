@@ -7,8 +7,9 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-webengine-dev qcoro-qt6-dev
   libxcb1-dev libxcb-keysyms1-dev x11proto-dev
-  libarchive-dev libssl-dev libcpp-httplib-dev
+  libarchive-dev libssl-dev openssl libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb x11-utils x11-xserver-utils xdotool xcompmgr
   fonts-dejavu-core
 )

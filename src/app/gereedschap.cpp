@@ -6,12 +6,10 @@
 #include "controls/sneltoetsen.h"
 #include "drawing/laag.h"
 #include "drawing/tekenvlak.h"
+#include "platform/schermwachter.h"
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QTimer>
 
 Gereedschap& Gereedschap::shared() {
     static Gereedschap* een = new Gereedschap(Schermen::lijst, QCoreApplication::arguments());
@@ -26,19 +24,14 @@ Gereedschap::~Gereedschap() {
     delete melding_;
     balk_.reset();
     haken_.reset();
-    qDeleteAll(lagen_);
+    schermWachter_.reset();
+    lagen_.ruimOp();
 }
 
 const QList<QColor>& Gereedschap::kleuren() {
     static const QList<QColor> palet = {QColor(214, 58, 111), QColor(27, 95, 217), QColor(12, 138, 87),
                                         QColor(23, 44, 73)};
     return palet;
-}
-
-bool Gereedschap::heeftInkt() const {
-    for (Laag* l : lagen_)
-        if (!l->vlak()->strepen().isEmpty()) return true;
-    return false;
 }
 
 void Gereedschap::pas() {
@@ -94,46 +87,14 @@ void Gereedschap::meld(const QString& tekst) {
 }
 
 void Gereedschap::volgSchermen() {
-    if (schermenGevolgd_) return;
-    schermenGevolgd_ = true;
-    // Qt reports a screen change as several signals; one rebuild follows them all.
-    auto* uitstel = new QTimer(this);
-    uitstel->setSingleShot(true);
-    uitstel->setInterval(0);
-    connect(uitstel, &QTimer::timeout, this, &Gereedschap::maakLagen);
-    auto volg = [this, uitstel](QScreen* s) {
-        connect(s, &QScreen::geometryChanged, uitstel, qOverload<>(&QTimer::start));
-        connect(s, &QScreen::availableGeometryChanged, uitstel, qOverload<>(&QTimer::start));
-        connect(s, &QScreen::physicalDotsPerInchChanged, uitstel, qOverload<>(&QTimer::start));
-    };
-    for (QScreen* s : QGuiApplication::screens())
-        volg(s);
-    connect(qGuiApp, &QGuiApplication::screenAdded, this, [uitstel, volg](QScreen* s) {
-        volg(s);
-        uitstel->start();
-    });
-    connect(qGuiApp, &QGuiApplication::screenRemoved, uitstel, qOverload<>(&QTimer::start));
-    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, uitstel, qOverload<>(&QTimer::start));
+    if (!schermWachter_) schermWachter_ = std::make_unique<SchermWachter>([this] { maakLagen(); });
 }
 
 void Gereedschap::kies(Stuk stuk) {
     gekozen_ = (stuk == gekozen_) ? Stuk::wijs : stuk;
-    for (Laag* l : lagen_)
-        l->pasAan(gekozen_);
-
-    if (isKeuze(gekozen_) && !lagen_.isEmpty()) {
-        // The overlay under the pointer takes the keyboard, so Escape reaches it.
-        const QPoint muis = QCursor::pos();
-        Laag* doel = lagen_.first();
-        for (Laag* l : lagen_)
-            if (l->geometry().contains(muis)) {
-                doel = l;
-                break;
-            }
-        doel->show();
-        doel->raise();
-        doel->activateWindow();
-    }
+    lagen_.pasAan(gekozen_);
+    // The overlay under the pointer takes the keyboard, so Escape reaches it.
+    if (isKeuze(gekozen_)) lagen_.geefToetsenbord(QCursor::pos());
     pas();
     // Also while hidden: choosing a tool brings the toolbar back to the front.
     if (balk_) balk_->show();
@@ -151,14 +112,10 @@ void Gereedschap::volgendeKleur() {
 void Gereedschap::zetVerborgen(bool verborgen) {
     verborgen_ = verborgen;
     if (verborgen) kies(Stuk::wijs);
-    for (Laag* l : lagen_) {
-        if (verborgen) {
-            l->hide();
-        } else {
-            l->show();
-            l->raise();
-        }
-    }
+    if (verborgen)
+        lagen_.verberg();
+    else
+        lagen_.toon();
     if (!balk_) return;
     if (verborgen) {
         balk_->hide();
@@ -170,16 +127,13 @@ void Gereedschap::zetVerborgen(bool verborgen) {
 
 void Gereedschap::heropen() {
     verborgen_ = false;
-    for (Laag* l : lagen_) {
-        l->show();
-        l->raise();
-    }
+    lagen_.toon();
     if (balk_) balk_->show();
     legBovenop();
 }
 
 void Gereedschap::wisAlles() {
-    for (Laag* l : lagen_) {
+    for (Laag* l : lagen()) {
         if (l->vlak()->strepen().isEmpty()) continue;
         geschiedenis_.onthoud({Stap::Soort::eraf, l->vlak(), l->vlak()->neemAlles()});
         pas();
@@ -187,27 +141,7 @@ void Gereedschap::wisAlles() {
 }
 
 void Gereedschap::maakLagen() {
-    const QList<Laag*> oud = std::exchange(lagen_, {});
-    // A stroke still being drawn is finished first, so that it moves with the ink.
-    for (Laag* o : oud)
-        o->vlak()->rondAf();
-    const qreal hoofdHoogte = Schermen::hoofdHoogte();
-    for (const Scherm& s : schermen_()) {
-        auto* laag = new Laag(s, *this, hoofdHoogte);
-        // Ink stays only on a screen whose frame did not change.
-        for (Laag* o : oud)
-            if (o->scherm().frame == s.frame) {
-                laag->vlak()->zetStrepen(o->vlak()->strepen());
-                break;
-            }
-        if (!verborgen_) {
-            laag->show();
-            laag->raise();
-        }
-        lagen_.append(laag);
-    }
-    for (Laag* o : oud)
-        o->close();       // deletes itself
+    lagen_.bouw(schermen_(), *this, verborgen_);
     geschiedenis_.leeg(); // the old steps name the old surfaces
     pas();
     legBovenop(); // the new overlays were raised over the toolbar and the notice

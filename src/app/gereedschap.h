@@ -5,6 +5,7 @@
 #include "controls/bediening.h"
 #include "drawing/baas.h"
 #include "drawing/geschiedenis.h"
+#include "drawing/lagen.h"
 #include "platform/schermen.h"
 
 #include <QColor>
@@ -18,6 +19,7 @@
 class Balk;
 class Laag;
 class Melding;
+class SchermWachter;
 class Sneltoetsen;
 
 // The one owner of the drawing state: the chosen tool, the ink colour, the
@@ -45,14 +47,14 @@ public:
 
     Stuk gekozen() const override { return gekozen_; }
     int kleurNr() const { return kleurNr_; }
-    const QList<Laag*>& lagen() const { return lagen_; }
+    const QList<Laag*>& lagen() const { return lagen_.lijst(); }
     bool verborgen() const override { return verborgen_; }
     const QList<Stap>& terug() const { return geschiedenis_.terug(); }
     const QList<Stap>& opnieuw() const { return geschiedenis_.opnieuw(); }
     bool kanTerug() const override { return !terug().isEmpty(); }
     bool kanOpnieuw() const override { return !opnieuw().isEmpty(); }
     QColor penKleur() const override { return kleuren()[kleurNr_]; }
-    bool heeftInkt() const override;
+    bool heeftInkt() const override { return lagen_.heeftInkt(); }
     Balk* balk() const { return balk_.get(); }
     // The notice on screen, if any.
     Melding* melding() const;
@@ -94,11 +96,11 @@ private:
     Diensten diensten_;
     Stuk gekozen_ = Stuk::wijs;
     int kleurNr_ = 0;
-    QList<Laag*> lagen_;
+    Lagen lagen_;
     bool verborgen_ = false;
     Geschiedenis geschiedenis_;
     std::unique_ptr<Balk> balk_;
     std::unique_ptr<Sneltoetsen> haken_;
     QPointer<Melding> melding_;
-    bool schermenGevolgd_ = false;
+    std::unique_ptr<SchermWachter> schermWachter_;
 };

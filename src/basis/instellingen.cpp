@@ -1,8 +1,33 @@
 #include "basis/instellingen.h"
 
+#include "basis/taal.h"
 #include "platform/opslag.h"
 
 #include <cmath>
+
+namespace {
+
+// A plain-http origin is only trusted on the two loopback forms, where the
+// stand-in website runs. After the host may come nothing, a path, or a port
+// followed by nothing or a path; anything else (a longer host name such as
+// "localhost.example.org", or user info before an "@") would put the session
+// on another machine without encryption.
+bool isLoopback(const QString& waarde) {
+    for (const QLatin1StringView begin :
+         {QLatin1StringView("http://127.0.0.1"), QLatin1StringView("http://localhost")}) {
+        if (!waarde.startsWith(begin)) continue;
+        const QStringView rest = QStringView(waarde).sliced(begin.size());
+        if (rest.isEmpty() || rest.front() == u'/') return true;
+        if (rest.front() != u':') return false;
+        qsizetype i = 1;
+        while (i < rest.size() && rest[i] >= u'0' && rest[i] <= u'9')
+            ++i;
+        return i > 1 && (i == rest.size() || rest[i] == u'/');
+    }
+    return false;
+}
+
+} // namespace
 
 namespace Instellingen {
 
@@ -12,7 +37,11 @@ bool isPlek(const double& v) {
 }
 
 bool isTaalCode(const QString& v) {
-    return v.size() == 2 && v.front().isLower() && v.back().isLower();
+    return Taal::codes().contains(v);
+}
+
+bool isSiteOrigin(const QString& v) {
+    return v.startsWith(QLatin1StringView("https://")) || isLoopback(v);
 }
 
 bool isNietLeeg(const QString& v) {

@@ -16,7 +16,10 @@ template <typename T> struct Sleutel {
 namespace Instellingen {
 
 bool isPlek(const double& v);
+// One of the five languages of the word table.
 bool isTaalCode(const QString& v);
+// An https origin, or plain http on one of the two loopback forms.
+bool isSiteOrigin(const QString& v);
 bool isNietLeeg(const QString& v);
 bool isKlaarTekst(const QString& v);
 
@@ -27,7 +30,7 @@ inline const Sleutel<double> balkX{"balkX", std::nullopt, isPlek};
 inline const Sleutel<double> balkY{"balkY", std::nullopt, isPlek};
 // Overrides, only read: the language code and the website origin.
 inline const Sleutel<QString> taal{"taal", std::nullopt, isTaalCode};
-inline const Sleutel<QString> site{"site", std::nullopt, isNietLeeg};
+inline const Sleutel<QString> site{"site", std::nullopt, isSiteOrigin};
 // The class sent to last, written by the send panel.
 inline const Sleutel<QString> klas{"klas", std::nullopt, isNietLeeg};
 // A downloaded version that stands ready: version, "|", path of its folder.

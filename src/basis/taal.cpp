@@ -5,34 +5,6 @@
 
 #include <QLocale>
 
-namespace {
-
-// A plain-http origin is only trusted on the two loopback forms, where the
-// stand-in website runs. After the host may come nothing, a path, or a port
-// followed by nothing or a path; anything else (a longer host name such as
-// "localhost.example.org", or user info before an "@") would put the session
-// on another machine without encryption.
-bool isLoopback(const QString& waarde) {
-    for (const QLatin1StringView begin :
-         {QLatin1StringView("http://127.0.0.1"), QLatin1StringView("http://localhost")}) {
-        if (!waarde.startsWith(begin)) continue;
-        const QStringView rest = QStringView(waarde).sliced(begin.size());
-        if (rest.isEmpty() || rest.front() == u'/') return true;
-        if (rest.front() != u':') return false;
-        qsizetype i = 1;
-        while (i < rest.size() && rest[i] >= u'0' && rest[i] <= u'9')
-            ++i;
-        return i > 1 && (i == rest.size() || rest[i] == u'/');
-    }
-    return false;
-}
-
-bool isToegestaneSite(const QString& waarde) {
-    return waarde.startsWith(QLatin1StringView("https://")) || isLoopback(waarde);
-}
-
-} // namespace
-
 QString Taal::code() {
     // Fixed for the life of the process; a changed setting or system language
     // counts from the next start.
@@ -61,7 +33,7 @@ QString Taal::kiesCode(const std::optional<QString>& taalInstelling, const QStri
 }
 
 QString Taal::kiesSite(const std::optional<QString>& siteInstelling, const QString& code) {
-    if (siteInstelling && isToegestaneSite(*siteInstelling)) {
+    if (siteInstelling && Instellingen::isSiteOrigin(*siteInstelling)) {
         const QString& s = *siteInstelling;
         return s.endsWith(u'/') ? s.chopped(1) : s;
     }

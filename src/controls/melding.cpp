@@ -15,6 +15,7 @@ constexpr qreal binnenY = 11;
 
 Melding::Melding(const QString& tekst, const QList<Scherm>& schermen) : tekst_(tekst) {
     setObjectName("melding");
+    setWindowTitle(tekst); // what it says, for assistive technology and for finding it from outside
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     Venster::maakZwevend(this, false);

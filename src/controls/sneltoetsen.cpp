@@ -2,6 +2,7 @@
 
 #include "basis/log.h"
 #include "controls/bediening.h"
+#include "platform/platform.h"
 #include "platform/sneltoetsgreep.h"
 
 Acties acties(Bediening& baas) {
@@ -15,7 +16,7 @@ Acties acties(Bediening& baas) {
 
 Sneltoetsen::Sneltoetsen(Bediening& baas, QObject* ouder)
     : QObject(ouder), acties_(acties(baas)),
-      greep_(new SneltoetsGreep([this](quint32 id) { druk(id); }, this)) {}
+      greep_(Platform::sneltoetsGreep([this](quint32 id) { druk(id); })) {}
 
 Sneltoetsen::~Sneltoetsen() = default;
 

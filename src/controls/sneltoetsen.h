@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QObject>
 #include <functional>
+#include <memory>
 
 class Bediening;
 class SneltoetsGreep;
@@ -34,5 +35,5 @@ public:
 
 private:
     Acties acties_;
-    SneltoetsGreep* greep_;
+    std::unique_ptr<SneltoetsGreep> greep_;
 };

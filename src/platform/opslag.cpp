@@ -33,6 +33,10 @@ Opslag& Opslag::proces() {
     return eigen;
 }
 
+std::unique_ptr<Opslag> Opslag::bestand() {
+    return std::make_unique<QSettingsOpslag>();
+}
+
 void Opslag::gebruik(Opslag* opslag) {
     gekozen = opslag;
 }

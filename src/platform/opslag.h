@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 // Where the settings live: one store for the whole process. Brimvel's own store
 // is QSettings (organisation and application "Brimvel"), opened once, so a
@@ -16,6 +17,9 @@ public:
 
     // The store in use.
     static Opslag& proces();
+    // Brimvel's own store on disk, opened anew where the settings path points
+    // now; the store in use is one of these, opened at its first read.
+    static std::unique_ptr<Opslag> bestand();
     // Puts `opslag` in place of the store in use (nullptr: back to QSettings);
     // the caller keeps ownership.
     static void gebruik(Opslag* opslag);

@@ -2,14 +2,15 @@
 
 #include "basis/log.h"
 #include "basis/taal.h"
+#include "platform/platform.h"
 
 #include <QDesktopServices>
 
-Bordstarter::Bordstarter()
-    : Bordstarter([] { return QSet<QString>(); },
-                  [](const QString&) {
-                      return Uitvoer{std::nullopt, QStringLiteral("geen browserscripts op dit systeem")};
-                  },
+Bordstarter::Bordstarter() : Bordstarter(std::shared_ptr<Browserscripts>(Platform::browserscripts())) {}
+
+Bordstarter::Bordstarter(std::shared_ptr<Browserscripts> scripts)
+    : Bordstarter([scripts] { return scripts->lopend(); },
+                  [scripts](const QString& bron) { return scripts->voer(bron); },
                   [](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
 
 Bordstarter::Bordstarter(Lopend lopend, Loper loper, Opener opener)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/browserscripts.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Opens the website's board page: brings a board tab that one of the teacher's running browsers
@@ -18,16 +21,13 @@ public:
         QString naam;   // how a script addresses it
     };
     // What running one script gave: its text result, and the error the run reported.
-    struct Uitvoer {
-        std::optional<QString> tekst;
-        std::optional<QString> fout;
-    };
+    using Uitvoer = Browserscripts::Uitvoer;
     using Lopend = std::function<QSet<QString>()>;
     using Loper = std::function<Uitvoer(const QString& bron)>;
     using Opener = std::function<bool(const QUrl&)>;
 
-    // The platform's own: no browser on this system can be scripted, so the search finds none and
-    // the page opens in the default browser.
+    // The platform's own browser scripting (where there is none, the search finds no browser and
+    // the page opens in the default browser).
     Bordstarter();
     Bordstarter(Lopend lopend, Loper loper, Opener opener);
 
@@ -52,6 +52,8 @@ public:
     static bool gevonden(const std::optional<QString>& uitslag);
 
 private:
+    explicit Bordstarter(std::shared_ptr<Browserscripts> scripts);
+
     Lopend lopend_;
     Loper loper_;
     Opener opener_;

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(TweedeStart, BringsTheHiddenOverlaysBack) {
+TEST(SecondLaunch, BringsTheHiddenOverlaysBack) {
     QTemporaryDir thuis;
     QProcessEnvironment omgeving = QProcessEnvironment::systemEnvironment();
     for (const char* var :

@@ -5,7 +5,7 @@
 #include "controls/iconen.h"
 #include "controls/scheid.h"
 #include "controls/stijl.h"
-#include "nep.h"
+#include "support/nepbaas.h"
 
 #include <QFontMetricsF>
 #include <QLayout>
@@ -49,7 +49,7 @@ QImage beeldVan(QWidget* w) {
 
 } // namespace
 
-TEST_F(BalkTest, ZestienItemsInVolgordeEnElkeKnopDoetZijnHandeling) {
+TEST_F(BalkTest, SixteenItemsInOrderAndEachButtonDoesItsAction) {
     baas.terug = baas.opnieuw = baas.inkt = true;
     maak();
 
@@ -111,7 +111,7 @@ TEST_F(BalkTest, ZestienItemsInVolgordeEnElkeKnopDoetZijnHandeling) {
                                     "knip scissors", "lasso lasso"}));
 }
 
-TEST_F(BalkTest, PasToontDeStaatEnUitgeschakeldeKnoppenNegerenKlikken) {
+TEST_F(BalkTest, UpdateShowsTheStateAndDisabledButtonsIgnoreClicks) {
     maak();
     baas.stuk = Stuk::markeer;
     baas.kleur = QColor(27, 95, 217);
@@ -154,7 +154,7 @@ TEST_F(BalkTest, PasToontDeStaatEnUitgeschakeldeKnoppenNegerenKlikken) {
     EXPECT_EQ(baas.oproepen, QStringList{"maakOngedaan"});
 }
 
-TEST_F(BalkTest, AlleenLoslatenBinnenDeKnopTelt) {
+TEST_F(BalkTest, OnlyAReleaseInsideTheButtonCounts) {
     maak();
     BalkKnop* pen = knop("pencil");
     ASSERT_TRUE(pen);
@@ -173,7 +173,7 @@ TEST_F(BalkTest, AlleenLoslatenBinnenDeKnopTelt) {
     EXPECT_EQ(baas.oproepen, QStringList{"kies pen"});
 }
 
-TEST_F(BalkTest, Maten) {
+TEST_F(BalkTest, Sizes) {
     maak();
     EXPECT_EQ(balk->height(), 72);
     int breedte = 6 + 10 - 2;
@@ -198,7 +198,7 @@ TEST_F(BalkTest, Maten) {
     EXPECT_LT(lang.width() - woord, 13);
 }
 
-TEST(Iconen, EigenSymbolenScherpInElkeKleur) {
+TEST(Iconen, OwnSymbolsSharpInEveryColour) {
     for (const char* naam : {"cursorarrow", "pencil", "highlighter", "eraser", "circle.fill",
                              "arrow.uturn.backward", "arrow.uturn.forward", "trash", "briefcase", "scissors",
                              "lasso", "rectangle.on.rectangle", "xmark", "pencil.tip.crop.circle"}) {

@@ -3,14 +3,14 @@
 #include "controls/balk.h"
 #include "controls/balkknop.h"
 #include "controls/greep.h"
-#include "gebruiker.h"
-#include "nep.h"
+#include "support/nepbaas.h"
+#include "support/x11.h"
 
 #include <QToolTip>
 #include <QWindow>
 #include <gtest/gtest.h>
 
-using namespace Gebruiker;
+using namespace X11;
 
 namespace {
 
@@ -33,7 +33,7 @@ struct BalkX11 : ::testing::Test {
 
 } // namespace
 
-TEST_F(BalkX11, EenUitgeschakeldeKnopNegeertKlikken) {
+TEST_F(BalkX11, ADisabledButtonIgnoresClicks) {
     ASSERT_FALSE(knop("arrow.uturn.backward")->isEnabled());
     klik(midden(knop("arrow.uturn.backward")));
     Hulp::draai(200);
@@ -46,7 +46,7 @@ TEST_F(BalkX11, EenUitgeschakeldeKnopNegeertKlikken) {
     EXPECT_EQ(baas.oproepen, QStringList{"maakOngedaan"});
 }
 
-TEST_F(BalkX11, IndrukkenOpEenKnopEnEldersLoslatenDoetNiets) {
+TEST_F(BalkX11, PressingAButtonAndReleasingElsewhereDoesNothing) {
     const QPoint pen = midden(knop("pencil"));
     const QPoint markeer = midden(knop("highlighter"));
     // Released over another button, and released off the toolbar.
@@ -61,7 +61,7 @@ TEST_F(BalkX11, IndrukkenOpEenKnopEnEldersLoslatenDoetNiets) {
     EXPECT_EQ(baas.oproepen, QStringList{"kies pen"});
 }
 
-TEST_F(BalkX11, EenKlikOpDeGreepZonderSlepenBewaartDePlek) {
+TEST_F(BalkX11, AClickOnTheGripWithoutDraggingStoresThePlace) {
     klik(midden(balk->findChild<Greep*>()));
     ASSERT_TRUE(Hulp::wachtTot([] { return Instellingen::getal(Instellingen::balkX).has_value(); }, 2000));
     EXPECT_EQ(*Instellingen::getal(Instellingen::balkX), balk->plek().x());
@@ -69,7 +69,7 @@ TEST_F(BalkX11, EenKlikOpDeGreepZonderSlepenBewaartDePlek) {
     EXPECT_TRUE(baas.oproepen.isEmpty());
 }
 
-TEST_F(BalkX11, DeTipVerschijntOokZonderDatBrimvelActiefIs) {
+TEST_F(BalkX11, TheTooltipAppearsAlsoWhenBrimvelIsNotActive) {
     const QPoint pen = midden(knop("pencil"));
     xdotool({"mousemove", getal(pen.x()), getal(pen.y())});
     EXPECT_TRUE(Hulp::wachtTot([] { return QToolTip::isVisible(); }, 4000));

@@ -20,7 +20,7 @@ const QPointF standaard(960 - 953 / 2.0, 50 + 12);
 
 } // namespace
 
-TEST(Plek, DeBalkStaatWaarHijBewaardIsOfAndersOnderInHetMidden) {
+TEST(Plek, TheToolbarStandsWhereItWasStoredOrElseBottomCentre) {
     struct Geval {
         const char* wat;
         std::optional<QPointF> bewaard;
@@ -47,7 +47,7 @@ TEST(Plek, DeBalkStaatWaarHijBewaardIsOfAndersOnderInHetMidden) {
     }
 }
 
-TEST(Plek, DeMeldingStaatGecentreerdBovenDeBalk) {
+TEST(Plek, TheNoticeIsCentredAboveTheToolbar) {
     const QSizeF melding(300, 44);
     const auto hoek = Plek::melding(melding, {eerste, tweede});
     ASSERT_TRUE(hoek);
@@ -63,7 +63,7 @@ TEST(Plek, DeMeldingStaatGecentreerdBovenDeBalk) {
     EXPECT_FALSE(Plek::melding(melding, {}));
 }
 
-TEST(Plek, HoekNaarQtEnTerug) {
+TEST(Plek, CornerToQtAndBack) {
     // A window 72 high, 12 above the bottom of a primary screen 1080 high, has
     // its Qt top 996 down.
     EXPECT_EQ(Plek::naarQt({100, 12}, {953, 72}, 1080), QPoint(100, 996));

@@ -1,9 +1,9 @@
 #include "controls/sneltoetsen.h"
-#include "nep.h"
+#include "support/nepbaas.h"
 
 #include <gtest/gtest.h>
 
-TEST(Sneltoetsen, NegenToetsenMetHunHandeling) {
+TEST(Sneltoetsen, NineKeysWithTheirActions) {
     NepBaas baas;
     const Acties tabel = acties(baas);
 
@@ -36,7 +36,7 @@ TEST(Sneltoetsen, NegenToetsenMetHunHandeling) {
     EXPECT_EQ(baas.oproepen, QStringList{"zetVerborgen nee"});
 }
 
-TEST(Sneltoetsen, OnbekendeIdDoetNiets) {
+TEST(Sneltoetsen, UnknownIdDoesNothing) {
     NepBaas baas;
     Sneltoetsen toetsen(baas);
     toetsen.druk(0);

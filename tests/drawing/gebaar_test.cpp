@@ -137,7 +137,7 @@ TEST_P(Gebaar_, TheScreenShowsWhatAFullRedrawShowsThroughEveryGesture) {
     EXPECT_FALSE(g.baas.knippen.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Schalen, Gebaar_, ::testing::Values(1.0, 2.0, 1.5));
+INSTANTIATE_TEST_SUITE_P(Scales, Gebaar_, ::testing::Values(1.0, 2.0, 1.5));
 
 TEST(Gebaar, AStrokeThatLosesItsMouseUpIsFinishedAndRecorded) {
     struct Geval {

@@ -59,7 +59,7 @@ TEST_P(Inktbeeld_, StaysEqualToAFullRedrawThroughEveryChange) {
     EXPECT_FALSE(vlak.strepen().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Schalen, Inktbeeld_, ::testing::Values(1.0, 2.0, 1.5));
+INSTANTIATE_TEST_SUITE_P(Scales, Inktbeeld_, ::testing::Values(1.0, 2.0, 1.5));
 
 TEST(Inktbeeld, StrokeInProgressIsPaintedOnTopOfTheCache) {
     ProefBaas baas;

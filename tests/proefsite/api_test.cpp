@@ -53,7 +53,7 @@ std::string base64(const QByteArray& bytes) {
 
 } // namespace
 
-TEST(Api, ZonderBalkKopGeenToegangEnAndereMethodenGeven405) {
+TEST(Api, WithoutTheToolbarHeaderNoAccessAndOtherMethodsGive405) {
     DraaiendeSite s;
     const std::string cookie = inloggenMetFormulier(s);
     for (const char* methode : {"GET", "POST", "PUT", "DELETE"}) {
@@ -84,7 +84,7 @@ TEST(Api, ZonderBalkKopGeenToegangEnAndereMethodenGeven405) {
     }
 }
 
-TEST(Api, SturenZonderLoginIs401) {
+TEST(Api, SendingWithoutLoginIs401) {
     DraaiendeSite s;
     const std::string nietIngelogd = tvCode(s).first;
     for (const std::string& cookie : {std::string(), nietIngelogd, std::string("proefsessie=onzin")}) {
@@ -98,7 +98,7 @@ TEST(Api, SturenZonderLoginIs401) {
     EXPECT_EQ(klasItems(s, "k1").size(), 0);
 }
 
-TEST(Api, FouteBodiesGeven400MetEenReden) {
+TEST(Api, BadBodiesGive400WithAReason) {
     DraaiendeSite s;
     const std::string cookie = inloggenMetFormulier(s);
     const std::string jpeg = base64(QByteArray("\xFF\xD8\xFF\xE0 genoeg bytes", 16));
@@ -160,7 +160,7 @@ TEST(Api, FouteBodiesGeven400MetEenReden) {
         EXPECT_EQ(klasItems(s, klas).size(), 0) << klas;
 }
 
-TEST(Api, GeldigeInzendingenWordenBewaardEnGetoond) {
+TEST(Api, ValidSubmissionsAreStoredAndShown) {
     DraaiendeSite s;
     const std::string cookie = inloggenMetFormulier(s);
     const std::string grootst = jpegUrl(112478); // the longest a multiple of four allows
@@ -220,7 +220,7 @@ TEST(Api, GeldigeInzendingenWordenBewaardEnGetoond) {
     EXPECT_EQ(s.client().Get("/proef/klas/k9.json")->status, 404);
 }
 
-TEST(Api, EenKlasHoudtDeLaatsteHonderd) {
+TEST(Api, AClassKeepsTheLastHundred) {
     DraaiendeSite s;
     const std::string cookie = inloggenMetFormulier(s);
     auto client = s.client();

@@ -4,7 +4,7 @@
 
 using proefsite::leesInstellingen;
 
-TEST(Instellingen, GeldigeConfiguratie) {
+TEST(Instellingen, AValidConfiguration) {
     std::string fout;
     const auto inst = leesInstellingen(R"({"leerkrachten": [
         {"naam": "Juf Anna", "login": "juf", "wachtwoord": "appel",
@@ -19,7 +19,7 @@ TEST(Instellingen, GeldigeConfiguratie) {
     EXPECT_EQ(inst->leerkracht("Juf Anna"), nullptr);
 }
 
-TEST(Instellingen, FouteConfiguratieZegtWaarom) {
+TEST(Instellingen, ABadConfigurationSaysWhy) {
     auto met = [](const std::string& leerkrachten) { return R"({"leerkrachten": [)" + leerkrachten + "]}"; };
     const std::string juf =
         R"({"naam": "A", "login": "juf", "wachtwoord": "w", "klassen": [{"id": "k1", "naam": "G"}]})";

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(Base64Strikt, LeestWatQtSchrijftVoorElkeLengte) {
+TEST(Base64Strikt, ReadsWhatQtWritesForEveryLength) {
     QByteArray bytes;
     for (int lengte = 0; lengte <= 12; ++lengte) {
         const auto terug = proefsite::base64Strikt(bytes.toBase64().toStdString());

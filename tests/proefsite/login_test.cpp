@@ -14,7 +14,7 @@ bool ingelogd(const DraaiendeSite& s, const std::string& cookie) {
 
 } // namespace
 
-TEST(Login, FormulierLogtAlleenDieSessieInEnGeeftEenNieuweId) {
+TEST(Login, TheFormLogsInOnlyThatSessionAndGivesANewId) {
     DraaiendeSite s;
     auto [tvCookie, code] = tvCode(s);
     ASSERT_FALSE(tvCookie.empty());
@@ -58,7 +58,7 @@ TEST(Login, FormulierLogtAlleenDieSessieInEnGeeftEenNieuweId) {
     }
 }
 
-TEST(Login, VerkeerdeGegevensGevenHetFormulierMet401) {
+TEST(Login, WrongDetailsGiveTheFormWith401) {
     DraaiendeSite s;
     const std::pair<std::string, std::string> gevallen[] = {
         {"juf", "peer"}, {"juf", ""}, {"onbekend", "appel"}, {"", ""}, {"Juf Anna", "appel"}};
@@ -73,7 +73,7 @@ TEST(Login, VerkeerdeGegevensGevenHetFormulierMet401) {
     }
 }
 
-TEST(Login, FormulierPaginaHeeftDeVeldenEnOntsnaptVerder) {
+TEST(Login, TheFormPageHasTheFieldsAndEscapesVerder) {
     DraaiendeSite s;
     auto res = s.client().Get("/leerkracht?verder=%2Fdigibord");
     ASSERT_TRUE(res);
@@ -87,7 +87,7 @@ TEST(Login, FormulierPaginaHeeftDeVeldenEnOntsnaptVerder) {
     EXPECT_NE(boos->body.find("&quot;&gt;&lt;script&gt;"), std::string::npos);
 }
 
-TEST(Login, VerderBlijftOpDezeSite) {
+TEST(Login, VerderStaysOnThisSite) {
     DraaiendeSite s;
     const std::pair<std::string, std::string> gevallen[] = {
         {"/digibord", "/digibord"},
@@ -117,7 +117,7 @@ TEST(Login, VerderBlijftOpDezeSite) {
     EXPECT_EQ(res->get_header_value("Location"), "/digibord");
 }
 
-TEST(Login, TelefoonKeurtDeCodeEenmaalGoed) {
+TEST(Login, ThePhoneApprovesTheCodeOnce) {
     DraaiendeSite s;
     auto [cookie, code] = tvCode(s);
     ASSERT_EQ(code.size(), 6u);
@@ -140,7 +140,7 @@ TEST(Login, TelefoonKeurtDeCodeEenmaalGoed) {
     EXPECT_EQ(nogmaals->status, 404);
 }
 
-TEST(Login, TelefoonMetJsonVoorEenAndereLeerkracht) {
+TEST(Login, ThePhoneWithJsonForAnotherTeacher) {
     DraaiendeSite s;
     auto [cookie, code] = tvCode(s);
     // Lower case is the same code: people type it over.
@@ -158,7 +158,7 @@ TEST(Login, TelefoonMetJsonVoorEenAndereLeerkracht) {
     EXPECT_FALSE(o.contains("open"));
 }
 
-TEST(Login, OnbekendeOfVerlopenCodeOfLeerkracht) {
+TEST(Login, UnknownOrExpiredCodeOrTeacher) {
     DraaiendeSite s;
     auto [cookie, oud] = tvCode(s);
     auto [zelfde, nieuw] = tvCode(s, cookie); // reloading the page replaces the code

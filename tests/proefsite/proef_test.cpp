@@ -4,7 +4,7 @@
 
 using namespace proefsite::test;
 
-TEST(ProefRoutes, VasteAntwoorden) {
+TEST(StandInRoutes, FixedReplies) {
     DraaiendeSite s;
     struct Geval {
         const char *methode, *pad;
@@ -35,7 +35,7 @@ TEST(ProefRoutes, VasteAntwoorden) {
     }
 }
 
-TEST(ProefRoutes, EchoGeeftMethodeKoppenSessieEnBody) {
+TEST(StandInRoutes, EchoGivesMethodHeadersSessionAndBody) {
     DraaiendeSite s;
     auto zonder = s.client().Get("/proef/echo");
     ASSERT_TRUE(zonder);
@@ -58,7 +58,7 @@ TEST(ProefRoutes, EchoGeeftMethodeKoppenSessieEnBody) {
     EXPECT_EQ(jsonObject(onbekend).value("sessie"), false);
 }
 
-TEST(ProefRoutes, TellersPerPad) {
+TEST(StandInRoutes, CountersPerPath) {
     DraaiendeSite s;
     auto client = s.client();
     client.Get("/robots.txt");
@@ -73,7 +73,7 @@ TEST(ProefRoutes, TellersPerPad) {
                          R"("/proef/tellers":1,"/robots.txt":2})");
 }
 
-TEST(ProefRoutes, ValsePaginaDraagtHaarScript) {
+TEST(StandInRoutes, TheFakePageCarriesItsScript) {
     DraaiendeSite s;
     auto res = s.client().Get("/proef/vals");
     ASSERT_TRUE(res);
@@ -85,7 +85,7 @@ TEST(ProefRoutes, ValsePaginaDraagtHaarScript) {
     EXPECT_NE(res->body.find("console.log = (...delen) =>"), std::string::npos);
 }
 
-TEST(ProefRoutes, TraagWachtZoLangAlsGevraagd) {
+TEST(StandInRoutes, SlowWaitsAsLongAsAsked) {
     DraaiendeSite s;
     struct Geval {
         std::string query;

@@ -110,7 +110,7 @@ int vrijePoort() {
 
 } // namespace
 
-TEST(Programma, MeldtZijnOriginServeertEnStoptNetjes) {
+TEST(Program, ReportsItsOriginServesAndStopsCleanly) {
     for (int signaal : {SIGTERM, SIGINT}) {
         Programma p({"--port", "0"});
         ASSERT_GT(p.pid, 0);
@@ -132,7 +132,7 @@ TEST(Programma, MeldtZijnOriginServeertEnStoptNetjes) {
     }
 }
 
-TEST(Programma, GebruiktDeGevraagdePoort) {
+TEST(Program, UsesTheRequestedPort) {
     const int poort = vrijePoort();
     Programma p({"--port", std::to_string(poort)});
     EXPECT_EQ(p.regel(), "http://127.0.0.1:" + std::to_string(poort));
@@ -140,7 +140,7 @@ TEST(Programma, GebruiktDeGevraagdePoort) {
     EXPECT_EQ(p.einde(), 0);
 }
 
-TEST(Programma, FouteStartGeeftCode2EnEenMelding) {
+TEST(Program, ABadStartGivesCode2AndAMessage) {
     const auto kapot =
         std::filesystem::temp_directory_path() / ("proefsite-kapot-" + std::to_string(::getpid()));
     std::ofstream(kapot) << R"({"leerkrachten": [{"naam": "x"}]})";

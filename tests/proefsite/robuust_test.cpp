@@ -45,7 +45,7 @@ std::string rauw(int poort, const std::string& bytes) {
 
 } // namespace
 
-TEST(Robuust, KapotteVerzoekenLatenDeSiteDraaien) {
+TEST(Robustness, BrokenRequestsLeaveTheSiteRunning) {
     DraaiendeSite s;
     const std::string cookie = inloggenMetFormulier(s);
     const std::string api =
@@ -99,7 +99,7 @@ TEST(Robuust, KapotteVerzoekenLatenDeSiteDraaien) {
     EXPECT_EQ(jsonObject(res).value("ingelogd"), true);
 }
 
-TEST(Robuust, StopVoordatHijLuistert) {
+TEST(Robustness, StopBeforeItListens) {
     proefsite::Proefsite site(proefInstellingen());
     ASSERT_GT(site.bind(0), 0);
     site.stop();

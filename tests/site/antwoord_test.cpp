@@ -17,7 +17,7 @@ QJsonValue json(const char* tekst) {
 
 } // namespace
 
-TEST(Antwoord, UitHetResultaatVanHetScript) {
+TEST(Antwoord, FromTheResultOfTheScript) {
     struct Geval {
         const char* naam;
         const char* resultaat;
@@ -59,7 +59,7 @@ TEST(Antwoord, UitHetResultaatVanHetScript) {
     EXPECT_FALSE(Antwoord::uitResultaat(QJsonValue(QJsonValue::Undefined)));
 }
 
-TEST(Antwoord, IngelogdAlleenBijDeBooleanTrue) {
+TEST(Antwoord, LoggedInOnlyForTheBooleanTrue) {
     const auto met = [](const char* data) {
         Antwoord a;
         if (data) a.data = QJsonDocument::fromJson(data).object();
@@ -73,7 +73,7 @@ TEST(Antwoord, IngelogdAlleenBijDeBooleanTrue) {
     EXPECT_FALSE(met(nullptr));
 }
 
-TEST(Brugscript, DeDrieRegelsLettelijk) {
+TEST(Brugscript, TheThreeLinesVerbatim) {
     EXPECT_EQ(Brugscript::regels(),
               "const r = await fetch(pad, { method, credentials: 'include', headers: { 'x-zarpim-balk': '1', "
               "'content-type': 'application/json' }, body: body === null ? undefined : body });\n"
@@ -84,7 +84,7 @@ TEST(Brugscript, DeDrieRegelsLettelijk) {
     EXPECT_TRUE(script.contains("(async (pad, method, body) => {\n" + Brugscript::regels() + "\n})("));
 }
 
-TEST(Brugscript, LichaamIsNullOfCompacteJson) {
+TEST(Brugscript, BodyIsNullOrCompactJson) {
     EXPECT_TRUE(Brugscript::lichaam(std::nullopt).isNull());
     const QJsonObject body{{"klasId", "k1"}, {"kijken", false}, {"aanwijzing", "Wat zie je?\n\"ja\""}};
     const QJsonValue l = Brugscript::lichaam(body);
@@ -95,7 +95,7 @@ TEST(Brugscript, LichaamIsNullOfCompacteJson) {
 
 // Whatever a caller passes, it arrives as a value: nothing in a path or body can end the literal
 // and add code of its own.
-TEST(Brugscript, ArgumentenBlijvenWaarden) {
+TEST(Brugscript, ArgumentsStayValues) {
     const QString nonce = Brugscript::nieuwNonce();
     const QString pad = "/x'); alert(1); (\"\\\n\u2028</script>";
     const QJsonValue lichaam = Brugscript::lichaam(QJsonObject{{"a", "\"); fetch('//elders') //"}});
@@ -115,7 +115,7 @@ TEST(Brugscript, ArgumentenBlijvenWaarden) {
     EXPECT_FALSE(script.mid(van, tot - van).contains('\n'));
 }
 
-TEST(Brugscript, NoncesZijnVersEnOnvoorspelbaar) {
+TEST(Brugscript, NoncesAreFreshAndUnpredictable) {
     QSet<QString> gezien;
     for (int i = 0; i < 200; ++i) {
         const QString n = Brugscript::nieuwNonce();
@@ -125,7 +125,7 @@ TEST(Brugscript, NoncesZijnVersEnOnvoorspelbaar) {
     EXPECT_EQ(gezien.size(), 200);
 }
 
-TEST(Brugscript, MeldingenLezen) {
+TEST(Brugscript, ReadingNotices) {
     const QString n(32, 'a');
     const auto uitkomst = Brugscript::lees("brimvel-brug " + n + R"( {"uitkomst":{"ok":true,"status":204}})");
     ASSERT_TRUE(uitkomst);
@@ -148,7 +148,7 @@ TEST(Brugscript, MeldingenLezen) {
         EXPECT_FALSE(Brugscript::lees(vreemd)) << vreemd.toStdString();
 }
 
-TEST(WebVenster, AlleenWebadressenNaarDeBrowser) {
+TEST(WebVenster, OnlyWebAddressesGoToTheBrowser) {
     for (const char* ja : {"https://example.org/a?b=c", "http://127.0.0.1:8080/tv/telefoon?code=AB12CD",
                            "HTTPS://EXAMPLE.ORG/"})
         EXPECT_TRUE(WebVenster::magNaarBrowser(QUrl(ja))) << ja;

@@ -1,4 +1,4 @@
-#include "webhulp.h"
+#include "support/webhulp.h"
 
 #include "site/stillepagina.h"
 
@@ -24,7 +24,7 @@ QJsonObject dataVan(const std::optional<std::optional<Antwoord>>& uit) {
 
 // The hidden page is loaded before the first fetch runs: the fetch itself sees the
 // "/robots.txt" request counted. Later requests reuse the page.
-TEST_F(Api, EersteVraagLaadtRobotsTxtDaarnaNietMeer) {
+TEST_F(Api, FirstRequestLoadsRobotsTxtThenNoMore) {
     const auto eerste = vraag("GET", "/proef/tellers").wacht();
     ASSERT_TRUE(eerste && *eerste);
     EXPECT_EQ(dataVan(eerste).value("/robots.txt").toInt(), 1);
@@ -50,7 +50,7 @@ TEST_F(Api, EersteVraagLaadtRobotsTxtDaarnaNietMeer) {
     EXPECT_EQ(proefsite.teller("/proef/echo"), 2);
 }
 
-TEST_F(Api, TweeVragenVoordatDePaginaKlaarIsKomenAlleBeideAan) {
+TEST_F(Api, TwoRequestsBeforeThePageIsReadyBothArrive) {
     const Vraag a = vraag("GET", "/proef/echo");
     const Vraag b = vraag("POST", "/proef/echo", QJsonObject{{"b", 2}});
     const auto ua = a.wacht(), ub = b.wacht();
@@ -62,7 +62,7 @@ TEST_F(Api, TweeVragenVoordatDePaginaKlaarIsKomenAlleBeideAan) {
     EXPECT_EQ(proefsite.teller("/proef/echo"), 2);
 }
 
-TEST_F(Api, AntwoordenVanDeSite) {
+TEST_F(Api, RepliesOfTheWebsite) {
     struct Geval {
         const char *methode, *pad;
         bool ok;
@@ -95,7 +95,7 @@ TEST_F(Api, AntwoordenVanDeSite) {
 }
 
 // The reply comes back through the console; a large one must arrive whole.
-TEST_F(Api, GrootAntwoordKomtHeelDoor) {
+TEST_F(Api, ALargeReplyArrivesWhole) {
     const QString beeld = "data:image/jpeg;base64," + QString(149'977, 'A');
     const auto uit = vraag("POST", "/proef/echo", QJsonObject{{"beeld", beeld}}).wacht();
     ASSERT_TRUE(uit && *uit);
@@ -103,7 +103,7 @@ TEST_F(Api, GrootAntwoordKomtHeelDoor) {
               beeld);
 }
 
-TEST_F(Api, ZonderSiteNietsEnEenLogregel) {
+TEST_F(Api, WithoutAWebsiteNothingAndALogLine) {
     const QString regel = "  API /api/leerkracht/extensie: ";
     // Stopped before the hidden page could load it.
     proefsite.stop();
@@ -116,7 +116,7 @@ TEST_F(Api, ZonderSiteNietsEnEenLogregel) {
     EXPECT_GT(log.indexOf('\n', plek) - plek, regel.size()) << "no description after the path";
 }
 
-TEST_F(Api, SiteDieWegvaltNaHetLadenGeeftNietsEnEenLogregel) {
+TEST_F(Api, AWebsiteThatGoesAwayAfterLoadingGivesNothingAndALogLine) {
     ASSERT_TRUE(vraag("GET", "/proef/leeg").wacht().value_or(std::nullopt));
     proefsite.stop();
     const auto uit = vraag("POST", "/api/leerkracht/extensie", QJsonObject{{"klasId", "k1"}}).wacht();
@@ -125,7 +125,7 @@ TEST_F(Api, SiteDieWegvaltNaHetLadenGeeftNietsEnEenLogregel) {
     EXPECT_TRUE(logTekst().contains(QRegularExpression("  API /api/leerkracht/extensie: \\S.*\n")));
 }
 
-TEST_F(Api, NieuweSiteLaadtDeVerborgenPaginaOpnieuw) {
+TEST_F(Api, ANewWebsiteLoadsTheHiddenPageAgain) {
     ProefsiteProces andere;
     ASSERT_TRUE(andere.draait());
     ASSERT_TRUE(vraag("GET", "/proef/echo").wacht().value_or(std::nullopt));
@@ -144,7 +144,7 @@ TEST_F(Api, NieuweSiteLaadtDeVerborgenPaginaOpnieuw) {
 
 // Scripts of the page itself replace fetch and console.log and keep logging made-up replies
 // under guessed tags; every reply still comes from the website.
-TEST_F(Api, PaginaKanAntwoordenNietVervalsen) {
+TEST_F(Api, ThePageCannotForgeReplies) {
     ASSERT_TRUE(vraag("GET", "/proef/leeg").wacht().value_or(std::nullopt));
     QSignalSpy geladen(site->stil(), &QWebEnginePage::loadFinished);
     site->stil()->load(QUrl(proefsite.origin() + "/proef/vals"));
@@ -167,7 +167,7 @@ TEST_F(Api, PaginaKanAntwoordenNietVervalsen) {
 
 // A load that never answers counts as failed after the load time; the request then goes nowhere,
 // not to the website whose document the page still holds.
-TEST_F(Api, PaginaDieNietLaadtStuurtNiets) {
+TEST_F(Api, APageThatDoesNotLoadSendsNothing) {
     site = maakSite(std::chrono::seconds(2));
     QTcpServer zwijger; // accepts and never answers
     ASSERT_TRUE(zwijger.listen(QHostAddress::LocalHost));
@@ -195,7 +195,7 @@ TEST_F(Api, PaginaDieNietLaadtStuurtNiets) {
 
 // A request under way when the hidden page moves to another origin gets nothing at once instead
 // of waiting forever for a document that is gone.
-TEST_F(Api, VraagOnderwegBijNieuweSiteHangtNiet) {
+TEST_F(Api, ARequestUnderwayWhenTheWebsiteChangesDoesNotHang) {
     ProefsiteProces andere;
     ASSERT_TRUE(andere.draait());
     ASSERT_TRUE(vraag("GET", "/proef/leeg").wacht().value_or(std::nullopt));

@@ -30,7 +30,7 @@ const QString conditieVoorbeeld = R"(u contains "school.example.org/digibord" or
 
 } // namespace
 
-TEST(Bordstarter, HostZonderSchemaPoortOfPad) {
+TEST(Bordstarter, HostWithoutSchemePortOrPath) {
     const QString nl = QUrl(Taal::ingebouwdeSite("nl")).host();
     ASSERT_FALSE(nl.isEmpty());
     struct Geval {
@@ -53,7 +53,7 @@ TEST(Bordstarter, HostZonderSchemaPoortOfPad) {
         EXPECT_EQ(Bordstarter::host(g.site), g.host) << g.site;
 }
 
-TEST(Bordstarter, ConditieEnScriptsLettelijk) {
+TEST(Bordstarter, ConditionAndScriptsVerbatim) {
     EXPECT_EQ(Bordstarter::conditie("school.example.org"), conditieVoorbeeld);
 
     EXPECT_EQ(Bordstarter::chromiumScript("Google Chrome", conditieVoorbeeld),
@@ -94,7 +94,7 @@ TEST(Bordstarter, ConditieEnScriptsLettelijk) {
                                                                 "return \"nee\"");
 }
 
-TEST(Bordstarter, AlleenOkIsGevonden) {
+TEST(Bordstarter, OnlyOkIsFound) {
     EXPECT_TRUE(Bordstarter::gevonden(QString("ok")));
     for (const std::optional<QString>& nee :
          {std::optional<QString>("nee"), std::optional<QString>("OK"), std::optional<QString>("ok\n"),
@@ -103,7 +103,7 @@ TEST(Bordstarter, AlleenOkIsGevonden) {
 }
 
 // A fake platform: which browsers run, what each script answers, and what the system opens.
-TEST_F(BordstarterTest, ZoektLopendeBrowsersEnValtTerugOpDeStandaardbrowser) {
+TEST_F(BordstarterTest, LooksForRunningBrowsersAndFallsBackToTheDefaultBrowser) {
     struct Geval {
         const char* naam;
         QSet<QString> lopend;
@@ -164,7 +164,7 @@ TEST_F(BordstarterTest, ZoektLopendeBrowsersEnValtTerugOpDeStandaardbrowser) {
 
 // On this system no browser can be scripted: the board page goes to the default browser, which
 // Qt's URL-handler hook stands in for here.
-TEST_F(BordstarterTest, OpDitSysteemOpentDeStandaardbrowserHetBord) {
+TEST_F(BordstarterTest, OnThisSystemTheDefaultBrowserOpensTheBoard) {
     Browserhaak browser;
     Bordstarter().digibord();
     EXPECT_EQ(browser.geopend, QList<QUrl>{QUrl("https://school.example.org/digibord")});
@@ -175,7 +175,7 @@ TEST_F(BordstarterTest, OpDitSysteemOpentDeStandaardbrowserHetBord) {
     EXPECT_EQ(browser.geopend[1], QUrl("http://127.0.0.1:8123/digibord"));
 }
 
-TEST_F(BordstarterTest, OngeldigAdresOpentNietsEnLogt) {
+TEST_F(BordstarterTest, AnInvalidAddressOpensNothingAndLogs) {
     Instellingen::zet(Instellingen::site, "https://a b.org");
     Browserhaak browser;
     Bordstarter().digibord();

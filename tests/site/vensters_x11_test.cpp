@@ -1,4 +1,4 @@
-#include "webhulp.h"
+#include "support/webhulp.h"
 
 #include "site/gereedschapvenster.h"
 #include "site/loginvenster.h"
@@ -43,7 +43,7 @@ QSet<QWidget*> bovensteVensters() {
 
 } // namespace
 
-TEST_F(Vensters, InloggenMetTelefoonSluitHetVensterEnMeldtHet) {
+TEST_F(Vensters, LoginByPhoneClosesTheWindowAndSaysSo) {
     site->inloggen([this] { ++daarna; });
     QPointer<LoginVenster> venster = site->loginVenster();
     ASSERT_TRUE(venster);
@@ -73,7 +73,7 @@ TEST_F(Vensters, InloggenMetTelefoonSluitHetVensterEnMeldtHet) {
     EXPECT_EQ(meldingen.size(), 1);
 }
 
-TEST_F(Vensters, InloggenMetHetFormulierViaDeKnop) {
+TEST_F(Vensters, LoginWithTheFormThroughTheButton) {
     site->inloggen([this] { ++daarna; });
     QPointer<LoginVenster> venster = site->loginVenster();
     ASSERT_TRUE(venster);
@@ -97,7 +97,7 @@ TEST_F(Vensters, InloggenMetHetFormulierViaDeKnop) {
     EXPECT_EQ((*uit)->data->value("naam"), "Juf Anna");
 }
 
-TEST_F(Vensters, TweedeInloggenBrengtAlleenHetEersteNaarVoren) {
+TEST_F(Vensters, ASecondLoginOnlyBringsTheFirstToTheFront) {
     int tweede = 0;
     site->inloggen([this] { ++daarna; });
     QPointer<LoginVenster> eerste = site->loginVenster();
@@ -115,7 +115,7 @@ TEST_F(Vensters, TweedeInloggenBrengtAlleenHetEersteNaarVoren) {
     EXPECT_EQ(tweede, 0);
 }
 
-TEST_F(Vensters, ZelfSluitenDoetNietsEnHetVolgendeVensterKijktOpnieuw) {
+TEST_F(Vensters, ClosingItByHandDoesNothingAndTheNextWindowChecksAgain) {
     site->inloggen([this] { ++daarna; });
     QPointer<LoginVenster> venster = site->loginVenster();
     const QString code = codeIn(venster);
@@ -143,7 +143,7 @@ TEST_F(Vensters, ZelfSluitenDoetNietsEnHetVolgendeVensterKijktOpnieuw) {
     EXPECT_EQ(daarna, 0);
 }
 
-TEST_F(Vensters, DrieKeerGereedschapGeeftDrieVensters) {
+TEST_F(Vensters, ToolsThreeTimesGivesThreeWindows) {
     for (int i = 0; i < 3; ++i)
         site->gereedschapVenster();
     ASSERT_EQ(site->open().size(), 3);
@@ -168,7 +168,7 @@ TEST_F(Vensters, DrieKeerGereedschapGeeftDrieVensters) {
 
 // A link that asks for a new window, clicked by the teacher, goes to the default browser; no
 // window of Brimvel's own appears.
-TEST_F(Vensters, NieuwVensterGaatNaarDeStandaardbrowser) {
+TEST_F(Vensters, ANewWindowGoesToTheDefaultBrowser) {
     Browserhaak browser;
     site->inloggen();
     QPointer<LoginVenster> venster = site->loginVenster();

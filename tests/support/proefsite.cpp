@@ -22,9 +22,9 @@ QByteArray wachtOp(QNetworkReply* antwoord, int* status = nullptr) {
 
 } // namespace
 
-ProefsiteProces::ProefsiteProces() {
+ProefsiteProces::ProefsiteProces(const QStringList& argumenten) {
     proces_.setProgram(QStringLiteral(BRIMVEL_PROEFSITE));
-    proces_.setArguments({"--port", "0"});
+    proces_.setArguments(QStringList{"--port", "0"} + argumenten);
     proces_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     proces_.start();
     if (!proces_.waitForStarted(10'000)) return;

@@ -3,12 +3,14 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // The stand-in website as its own process on a free loopback port, for as long as the object
 // lives. Its small HTTP helpers run the event loop while they wait.
 class ProefsiteProces {
 public:
-    ProefsiteProces();
+    // `argumenten` go to the site after the port, for example {"--downloads", folder}.
+    explicit ProefsiteProces(const QStringList& argumenten = {});
     ~ProefsiteProces();
     ProefsiteProces(const ProefsiteProces&) = delete;
     ProefsiteProces& operator=(const ProefsiteProces&) = delete;

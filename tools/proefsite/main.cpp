@@ -1,8 +1,9 @@
-// brimvel-proefsite [--port N] [--config FILE]
+// brimvel-proefsite [--port N] [--config FILE] [--downloads DIR]
 //
 // Serves the stand-in website on 127.0.0.1. When it is ready it prints its origin
 // ("http://127.0.0.1:PORT") as the only line on stdout; it serves until SIGTERM or SIGINT.
-// Without --config it reads proefsite.json beside the executable.
+// Without --config it reads proefsite.json beside the executable. With --downloads it serves the
+// files of DIR under /downloads/ (the update manifest and archives).
 
 #include "proefsite.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 int gebruik(const std::string& fout) {
     std::cerr << "brimvel-proefsite: " << fout << "\n"
-              << "gebruik: brimvel-proefsite [--port N] [--config BESTAND]\n";
+              << "gebruik: brimvel-proefsite [--port N] [--config BESTAND] [--downloads MAP]\n";
     return 2;
 }
 
@@ -33,9 +34,10 @@ std::string standaardConfig() {
 int main(int argc, char** argv) {
     int poort = 0;
     std::string config = standaardConfig();
+    std::string downloads;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if ((arg == "--port" || arg == "--config") && i + 1 >= argc)
+        if ((arg == "--port" || arg == "--config" || arg == "--downloads") && i + 1 >= argc)
             return gebruik(std::string(arg) + " mist een waarde");
         if (arg == "--port") {
             const std::string_view waarde = argv[++i];
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
                 return gebruik("ongeldige poort: " + std::string(waarde));
         } else if (arg == "--config") {
             config = argv[++i];
+        } else if (arg == "--downloads") {
+            downloads = argv[++i];
         } else {
             return gebruik("onbekend argument: " + std::string(arg));
         }
@@ -66,6 +70,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     proefsite::Proefsite site(std::move(*instellingen));
+    if (!downloads.empty()) site.downloads(downloads);
     const int gebonden = site.bind(poort);
     if (gebonden < 0) {
         std::cerr << "brimvel-proefsite: kan niet luisteren op 127.0.0.1:" << poort << "\n";

@@ -1,5 +1,7 @@
 #include "proefsite.h"
 
+#include "downloads.h"
+
 #include <httplib.h>
 
 #include <QJsonArray>
@@ -185,7 +187,7 @@ Proefsite::Proefsite(Instellingen inst)
     loginRoutes();
     apiRoutes();
     proefRoutes();
-    // The update manifest and its archives get their own group of routes here.
+    // The update manifest and its archives come with downloads(), when a folder is given.
 }
 
 Proefsite::~Proefsite() {
@@ -203,6 +205,10 @@ bool Proefsite::luister() {
 
 void Proefsite::stop() {
     server->sluit();
+}
+
+void Proefsite::downloads(const std::string& map) {
+    downloadRoutes(*server, map);
 }
 
 std::string Proefsite::sessie(const httplib::Request& req) const {

@@ -36,6 +36,10 @@ public:
     // Safe from any thread, also before luister().
     void stop();
 
+    // Serves the files of folder `map` under /downloads/ (the update manifest brimvel.json and
+    // the archives it names), read afresh on every request. Before luister().
+    void downloads(const std::string& map);
+
     // The most a class keeps; older items drop off, so a long run does not grow without bound.
     static constexpr std::size_t maxPerKlas = 100;
 

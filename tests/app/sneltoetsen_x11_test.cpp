@@ -1,13 +1,13 @@
 // The hot keys, pressed on the real X server while another program is in front.
-#include "app.h"
+#include "support/app.h"
 
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
-using namespace Gebruiker;
+using namespace X11;
 
-TEST_F(AppX11, SneltoetsenKiezenTekenenNemenTerugEnVerbergen) {
+TEST_F(AppX11, HotkeysChooseDrawUndoAndHide) {
     start();
 
     toets("ctrl+alt+p");
@@ -23,7 +23,7 @@ TEST_F(AppX11, SneltoetsenKiezenTekenenNemenTerugEnVerbergen) {
     EXPECT_EQ(strepen(), 1);
 }
 
-TEST_F(AppX11, SneltoetsenWerkenOokMetCapsLockEnNumLockAan) {
+TEST_F(AppX11, HotkeysAlsoWorkWithCapsLockAndNumLockOn) {
     start();
     for (const char* slot : {"Caps_Lock", "Num_Lock"}) {
         SCOPED_TRACE(slot);
@@ -62,7 +62,7 @@ struct AndereClient {
 
 } // namespace
 
-TEST_F(AppX11, EenBezetteSneltoetsWordtGelogdEnDeAndereAchtWerken) {
+TEST_F(AppX11, ATakenHotkeyIsLoggedAndTheOtherEightWork) {
     AndereClient ander;
     ASSERT_TRUE(ander.houdVast(XK_k));
     start();

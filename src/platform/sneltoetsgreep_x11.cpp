@@ -1,4 +1,4 @@
-#include "platform/sneltoetsgreep.h"
+#include "platform/sneltoetsgreep_x11.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -62,7 +62,7 @@ quint16 numLockMasker(xcb_connection_t* c, xcb_key_symbols_t* tabel) {
 
 } // namespace
 
-SneltoetsGreep::SneltoetsGreep(std::function<void(quint32)> ingedrukt, QObject* ouder)
+SneltoetsGreepX11::SneltoetsGreepX11(std::function<void(quint32)> ingedrukt, QObject* ouder)
     : QObject(ouder), ingedrukt_(std::move(ingedrukt)) {
     xcb_connection_t* c = verbinding();
     if (!c) return;
@@ -75,17 +75,17 @@ SneltoetsGreep::SneltoetsGreep(std::function<void(quint32)> ingedrukt, QObject* 
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-SneltoetsGreep::~SneltoetsGreep() {
+SneltoetsGreepX11::~SneltoetsGreepX11() {
     for (const Greep& g : std::as_const(grepen_))
         laatLos(g.toets);
     if (xcb_connection_t* c = verbinding()) xcb_flush(c);
 }
 
-bool SneltoetsGreep::beschikbaar() const {
+bool SneltoetsGreepX11::beschikbaar() const {
     return verbinding() != nullptr;
 }
 
-bool SneltoetsGreep::grijp(quint32 id, char letter) {
+bool SneltoetsGreepX11::grijp(quint32 id, char letter) {
     xcb_connection_t* c = verbinding();
     if (!c || letter < 'a' || letter > 'z') return false;
     // By position, not by what the layout prints on the key: the key where a
@@ -120,7 +120,7 @@ bool SneltoetsGreep::grijp(quint32 id, char letter) {
     return true;
 }
 
-void SneltoetsGreep::laatLos(quint8 toets) {
+void SneltoetsGreepX11::laatLos(quint8 toets) {
     xcb_connection_t* c = verbinding();
     if (!c) return;
     // Releasing a combination this client does not hold is harmless.
@@ -128,7 +128,7 @@ void SneltoetsGreep::laatLos(quint8 toets) {
         xcb_ungrab_key(c, toets, wortel(c), hoofdMods | extra);
 }
 
-bool SneltoetsGreep::nativeEventFilter(const QByteArray& soort, void* bericht, qintptr*) {
+bool SneltoetsGreepX11::nativeEventFilter(const QByteArray& soort, void* bericht, qintptr*) {
     if (soort != "xcb_generic_event_t") return false;
     auto* gebeurtenis = static_cast<xcb_generic_event_t*>(bericht);
     const quint8 type = gebeurtenis->response_type & 0x7F;

@@ -1,14 +1,14 @@
 // The whole toolbar on the real X server: clicking it, dragging it, and where
 // it comes back after a restart.
-#include "app.h"
 #include "basis/taal.h"
 #include "controls/greep.h"
 #include "controls/melding.h"
+#include "support/app.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
-using namespace Gebruiker;
+using namespace X11;
 
 namespace {
 
@@ -22,7 +22,7 @@ void verwachtStandaard(const Balk* balk) {
 
 } // namespace
 
-TEST_F(AppX11, DeBalkDoetHetzelfdeAlsDeSneltoetsen) {
+TEST_F(AppX11, TheToolbarDoesTheSameAsTheHotkeys) {
     start();
 
     klik(midden(knop("pencil")));
@@ -74,7 +74,7 @@ TEST_F(AppX11, DeBalkDoetHetzelfdeAlsDeSneltoetsen) {
     EXPECT_TRUE(Hulp::wachtTot([&] { return !app->verborgen() && alles(true); }));
 }
 
-TEST_F(AppX11, SlepenAanDeGreepVerplaatstDeBalkEnEenHerstartZetHemTerug) {
+TEST_F(AppX11, DraggingTheGripMovesTheToolbarAndARestartPutsItBack) {
     start();
     Balk* balk = app->balk();
     verwachtStandaard(balk);
@@ -96,7 +96,7 @@ TEST_F(AppX11, SlepenAanDeGreepVerplaatstDeBalkEnEenHerstartZetHemTerug) {
     EXPECT_EQ(app->balk()->pos(), na);
 }
 
-TEST_F(AppX11, EenOnbruikbareBewaardePlekGeeftDeStandaardplek) {
+TEST_F(AppX11, AnUnusableStoredPlaceGivesTheDefaultPlace) {
     // 30 points from the left edge of the first screen.
     Instellingen::zet(Instellingen::balkX, 30.0);
     Instellingen::zet(Instellingen::balkY, 400.0);
@@ -119,13 +119,13 @@ namespace {
 struct TweedeScherm {
     bool weg = false;
     bool haalWeg() {
-        QProcess::execute("xrandr", {"--delmonitor", "S"});
+        X11::voerUit("xrandr", {"--delmonitor", "S"});
         weg = true;
         return Hulp::wachtTot([] { return QGuiApplication::screens().size() == 1; }, 5000);
     }
     ~TweedeScherm() {
         if (!weg) return;
-        QProcess::execute("xrandr", {"--setmonitor", "S", "1280/338x1024/270+1920+0", "none"});
+        X11::voerUit("xrandr", {"--setmonitor", "S", "1280/338x1024/270+1920+0", "none"});
         Hulp::wachtTot([] { return QGuiApplication::screens().size() == 2; }, 5000);
         Hulp::draai(300);
     }
@@ -133,7 +133,7 @@ struct TweedeScherm {
 
 } // namespace
 
-TEST_F(AppX11, EenPlekOpEenSchermDatWegIsGeeftDeStandaardplek) {
+TEST_F(AppX11, APlaceOnAScreenThatIsGoneGivesTheDefaultPlace) {
     ASSERT_EQ(QGuiApplication::screens().size(), 2);
     // On the second monitor, well inside it.
     Instellingen::zet(Instellingen::balkX, 2300.0);
@@ -149,7 +149,7 @@ TEST_F(AppX11, EenPlekOpEenSchermDatWegIsGeeftDeStandaardplek) {
     verwachtStandaard(app->balk());
 }
 
-TEST_F(AppX11, StartToontDeSneltoetsMeldingBehalveMetStil) {
+TEST_F(AppX11, StartShowsTheHotkeyNoticeExceptWithStil) {
     start();
     ASSERT_TRUE(app->melding());
     EXPECT_EQ(app->melding()->tekst(), Taal::t("sneltoets"));

@@ -18,7 +18,7 @@ std::string tekst8(const QString& s) {
 
 } // namespace
 
-TEST(Taal, ElkeTaalHeeftDezelfde57SleutelsMetTekst) {
+TEST(Taal, EveryLanguageHasTheSame57KeysWithText) {
     const QStringList verwacht{"nl", "en", "de", "fr", "es"};
     EXPECT_EQ(Taal::codes(), verwacht);
     EXPECT_EQ(Taal::woorden().size(), verwacht.size());
@@ -39,7 +39,7 @@ TEST(Taal, ElkeTaalHeeftDezelfde57SleutelsMetTekst) {
 
 // Callers fill in "%@" and the teacher reads the symbols as keys and paths, so
 // every language must carry the same ones as the Dutch text.
-TEST(Taal, PlaatshoudersEnSymbolenGelijkAanNederlands) {
+TEST(Taal, PlaceholdersAndSymbolsMatchDutch) {
     const auto& nl = Taal::woorden().value("nl");
     int metPlaatshouder = 0;
     for (auto it = nl.cbegin(); it != nl.cend(); ++it) {
@@ -63,7 +63,7 @@ TEST(Taal, PlaatshoudersEnSymbolenGelijkAanNederlands) {
     EXPECT_EQ(nl.value("updateKlaar").count(u"%@"), 1);
 }
 
-TEST(Taal, FransSpatieVoorLeestekensEnRechteApostrof) {
+TEST(Taal, FrenchSpaceBeforePunctuationAndStraightApostrophe) {
     const auto& fr = Taal::woorden().value("fr");
     for (auto it = fr.cbegin(); it != fr.cend(); ++it) {
         SCOPED_TRACE(tekst8(it.key()));
@@ -92,7 +92,7 @@ TEST(Taal, FransSpatieVoorLeestekensEnRechteApostrof) {
     }
 }
 
-TEST(Taal, VasteTeksten) {
+TEST(Taal, FixedTexts) {
     struct Geval {
         const char* code;
         const char* sleutel;
@@ -129,7 +129,7 @@ TEST(Taal, VasteTeksten) {
     }
 }
 
-TEST(Taal, OpzoekenValtTerugOpNederlandsEnDanDeSleutel) {
+TEST(Taal, LookupFallsBackToDutchThenToTheKey) {
     EXPECT_EQ(Taal::tekst("en", "gum"), "Eraser");
     EXPECT_EQ(Taal::tekst("it", "gum"), "Gum");
     EXPECT_EQ(Taal::tekst("EN", "gum"), "Gum");
@@ -140,7 +140,7 @@ TEST(Taal, OpzoekenValtTerugOpNederlandsEnDanDeSleutel) {
     EXPECT_EQ(Taal::t("gum"), Taal::tekst(Taal::code(), "gum"));
 }
 
-TEST(Taal, KeuzeVanDeTaal) {
+TEST(Taal, ChoiceOfTheLanguage) {
     struct Geval {
         std::optional<QString> instelling;
         QStringList voorkeur;
@@ -173,7 +173,7 @@ TEST(Taal, KeuzeVanDeTaal) {
     }
 }
 
-TEST(Taal, KeuzeVanDeSite) {
+TEST(Taal, ChoiceOfTheWebsite) {
     const QString nl = Taal::ingebouwdeSite("nl");
     struct Geval {
         std::optional<QString> instelling;
@@ -212,7 +212,7 @@ TEST(Taal, KeuzeVanDeSite) {
     }
 }
 
-TEST(Taal, IngebouwdeSitesZijnHttpsZonderPad) {
+TEST(Taal, BuiltInWebsitesAreHttpsWithoutPath) {
     QSet<QString> gezien;
     for (const QString& code : Taal::codes()) {
         const QString site = Taal::ingebouwdeSite(code);
@@ -229,7 +229,7 @@ TEST(Taal, IngebouwdeSitesZijnHttpsZonderPad) {
 
 // The chosen language stays put for the run; the website origin follows the
 // setting at the next read.
-TEST(Taal, SiteVolgtDeInstellingMaarDeTaalNiet) {
+TEST(Taal, WebsiteFollowsTheSettingButNotTheLanguage) {
     const QString code = Taal::code();
     EXPECT_TRUE(Taal::codes().contains(code));
     Instellingen::zet(Instellingen::taal, code == "de" ? "fr" : "de");

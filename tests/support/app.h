@@ -8,7 +8,7 @@
 #include "controls/balk.h"
 #include "controls/balkknop.h"
 #include "drawing/laag.h"
-#include "gebruiker.h"
+#include "support/x11.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ struct AppX11 : ::testing::Test {
         Instellingen::wis(Instellingen::balkX);
         Instellingen::wis(Instellingen::balkY);
         QFile::remove(Log::pad());
-        Gebruiker::xdotool({"mousemove", "100", "100"});
+        X11::xdotool({"mousemove", "100", "100"});
     }
     void TearDown() override {
         app.reset();
@@ -31,9 +31,9 @@ struct AppX11 : ::testing::Test {
         app = std::make_unique<Gereedschap>(Schermen::lijst, argumenten);
         app->start();
         ASSERT_TRUE(app->balk());
-        if (!app->verborgen()) ASSERT_TRUE(Gebruiker::zichtbaar(app->balk()));
+        if (!app->verborgen()) ASSERT_TRUE(X11::zichtbaar(app->balk()));
         for (Laag* l : app->lagen())
-            if (!app->verborgen()) ASSERT_TRUE(Gebruiker::zichtbaar(l));
+            if (!app->verborgen()) ASSERT_TRUE(X11::zichtbaar(l));
         Hulp::draai(100);
     }
     void herstart(QStringList argumenten = {"brimvel"}) {
@@ -54,15 +54,15 @@ struct AppX11 : ::testing::Test {
         return Hulp::wachtTot([&] { return app->gekozen() == stuk; }, 3000);
     }
     // A stroke across the first screen, clear of the toolbar and the notice.
-    static void teken() { Gebruiker::sleep({{300, 300}, {380, 330}, {460, 380}, {560, 420}}); }
+    static void teken() { X11::sleep({{300, 300}, {380, 330}, {460, 380}, {560, 420}}); }
     // With the pen chosen: one stroke, taken back with Control+Alt+Z and brought again with Y.
     void tekenTerugEnOpnieuw() {
         Hulp::draai(100);
         teken();
         ASSERT_TRUE(Hulp::wachtTot([&] { return strepen() == 1; }));
-        Gebruiker::toets("ctrl+alt+z");
+        X11::toets("ctrl+alt+z");
         EXPECT_TRUE(Hulp::wachtTot([&] { return strepen() == 0; }));
-        Gebruiker::toets("ctrl+alt+y");
+        X11::toets("ctrl+alt+y");
         EXPECT_TRUE(Hulp::wachtTot([&] { return strepen() == 1; }));
     }
     QString log() const {

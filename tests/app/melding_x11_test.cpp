@@ -1,6 +1,6 @@
 // Notices on the real X server: how long they stay and that clicks pass through.
-#include "app.h"
 #include "controls/melding.h"
+#include "support/app.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -8,9 +8,9 @@
 #include <QPointer>
 #include <QScreen>
 
-using namespace Gebruiker;
+using namespace X11;
 
-TEST(MeldingX11, EenNieuweVervangtDeOudeDieZijnVolleDrieSecondenKrijgt) {
+TEST(MeldingX11, ANewOneReplacesTheOldAndGetsItsFullThreeSeconds) {
     Gereedschap app(Schermen::lijst);
     app.meld("Eerste bericht");
     QPointer<Melding> eerste = app.melding();
@@ -60,7 +60,7 @@ struct Onder : QWidget {
 
 } // namespace
 
-TEST(MeldingX11, EenMeldingNeemtNooitEenKlik) {
+TEST(MeldingX11, ANoticeNeverTakesAClick) {
     Melding* m = new Melding("Klik er maar doorheen", Schermen::lijst());
     QPointer<Melding> melding = m;
     Onder onder;

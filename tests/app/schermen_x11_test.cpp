@@ -2,16 +2,16 @@
 #include "app/gereedschap.h"
 #include "drawing/laag.h"
 #include "support/hulp.h"
+#include "support/x11.h"
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
 
 bool xrandr(const QStringList& argumenten) {
-    return QProcess::execute("xrandr", argumenten) == 0;
+    return X11::voerUit("xrandr", argumenten);
 }
 
 // The second monitor as the test script sets it up; put back whatever happens.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/openbijinloggen.h"
+
+#include <QString>
+
+// Opening at login as the freedesktop.org desktops do it: a desktop entry in
+// the autostart folder ($XDG_CONFIG_HOME/autostart) that starts this program.
+class XdgAutostart : public OpenBijInloggen {
+public:
+    // `map` is the autostart folder, `naam` the entry's file name without
+    // ".desktop", `programma` the executable the entry starts.
+    XdgAutostart(QString map, QString naam, QString programma);
+
+    // An entry the desktop would skip (Hidden=true) counts as not registered.
+    bool aan() const override;
+    bool zet(bool aan, QString* fout) override;
+
+    QString pad() const;
+    // The Exec line's value for `programma`: quoted, so any path runs as one
+    // argument, with every character the desktop would read as special escaped.
+    static QString opdracht(const QString& programma);
+
+private:
+    QString map_;
+    QString naam_;
+    QString programma_;
+};

@@ -1,0 +1,235 @@
+#include "update/handtekening.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The listing's first line; a later format gets another number.
+constexpr char kop[] = "brimvel-inhoud 1\n";
+// A signature file is one line of Base64; anything larger is not one.
+constexpr qint64 maxHandtekening = 4096;
+
+using Sleutel = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
+struct SluitMap {
+    void operator()(DIR* d) const { closedir(d); }
+};
+using Context = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
+
+// A path as one word of the listing: bytes outside printable ASCII, the space
+// and "%" become %XX, so every name, also one with a line feed, stays on its line.
+QByteArray woord(const QByteArray& pad) {
+    return pad.toPercentEncoding("/!\"#$&'()*+,:;<=>?@[\\]^`{|}~");
+}
+
+QString systeemFout(const QByteArray& pad) {
+    return QString::fromLocal8Bit(strerror(errno)) + ": " + QFile::decodeName(pad);
+}
+
+// The SHA-256 of an open file, read through a mapping.
+std::optional<QByteArray> digest(int fd, off_t grootte) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (grootte > 0) {
+        void* inhoud = mmap(nullptr, size_t(grootte), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (inhoud == MAP_FAILED) return std::nullopt;
+        hash.addData(QByteArrayView(static_cast<const char*>(inhoud), grootte));
+        munmap(inhoud, size_t(grootte));
+    }
+    return hash.result().toHex();
+}
+
+QByteArray modus(mode_t m) {
+    return QByteArray::number(unsigned(m & 07777), 8);
+}
+
+struct Regel {
+    QByteArray pad;
+    QByteArray tekst;
+};
+
+// One line for the entry at `rel` below `basis`; nothing with `fout` set when
+// it cannot be listed.
+std::optional<QByteArray> regel(const QByteArray& basis, const QByteArray& rel, const struct stat& st,
+                                QString* fout) {
+    const QByteArray vol = basis + '/' + rel;
+    if (S_ISDIR(st.st_mode)) return "d " + modus(st.st_mode) + " - " + woord(rel) + '\n';
+    if (S_ISLNK(st.st_mode)) {
+        std::vector<char> doel(size_t(std::max<off_t>(st.st_size, 0)) + 2);
+        const ssize_t n = readlink(vol.constData(), doel.data(), doel.size());
+        if (n < 0 || size_t(n) >= doel.size()) {
+            if (fout) *fout = systeemFout(vol);
+            return std::nullopt;
+        }
+        const QByteArray doelHash =
+            QCryptographicHash::hash(QByteArrayView(doel.data(), n), QCryptographicHash::Sha256).toHex();
+        return "l " + modus(st.st_mode) + ' ' + doelHash + ' ' + woord(rel) + '\n';
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (fout) *fout = "geen gewoon bestand: " + QFile::decodeName(vol);
+        return std::nullopt;
+    }
+    const int fd = open(vol.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat open_st {};
+    if (fd < 0 || fstat(fd, &open_st) != 0 || !S_ISREG(open_st.st_mode)) {
+        if (fout) *fout = systeemFout(vol);
+        if (fd >= 0) close(fd);
+        return std::nullopt;
+    }
+    const std::optional<QByteArray> hash = digest(fd, open_st.st_size);
+    close(fd);
+    if (!hash) {
+        if (fout) *fout = systeemFout(vol);
+        return std::nullopt;
+    }
+    return "f " + modus(open_st.st_mode) + ' ' + *hash + ' ' + woord(rel) + '\n';
+}
+
+Sleutel leesPrive(const QByteArray& pem) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())),
+                                                  &BIO_free);
+    Sleutel sleutel(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr,
+                    &EVP_PKEY_free);
+    if (sleutel && EVP_PKEY_get_id(sleutel.get()) != EVP_PKEY_ED25519) sleutel.reset();
+    return sleutel;
+}
+
+} // namespace
+
+namespace Handtekening {
+
+std::optional<QByteArray> inhoud(const QString& map, QString* fout) {
+    const QByteArray basis = QFile::encodeName(map);
+    std::vector<Regel> regels;
+    std::vector<QByteArray> open{QByteArray()}; // folders still to read, relative to `basis`
+    while (!open.empty()) {
+        const QByteArray rel = std::move(open.back());
+        open.pop_back();
+        const QByteArray vol = rel.isEmpty() ? basis : basis + '/' + rel;
+        std::unique_ptr<DIR, SluitMap> dir(opendir(vol.constData()));
+        if (!dir) {
+            if (fout) *fout = systeemFout(vol);
+            return std::nullopt;
+        }
+        while (const dirent* e = readdir(dir.get())) {
+            const QByteArray naam(e->d_name);
+            if (naam == "." || naam == "..") continue;
+            const QByteArray kind = rel.isEmpty() ? naam : rel + '/' + naam;
+            if (kind == bestand) continue;
+            struct stat st {};
+            if (fstatat(dirfd(dir.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (fout) *fout = systeemFout(basis + '/' + kind);
+                return std::nullopt;
+            }
+            std::optional<QByteArray> tekst = regel(basis, kind, st, fout);
+            if (!tekst) return std::nullopt;
+            regels.push_back({kind, std::move(*tekst)});
+            if (S_ISDIR(st.st_mode)) open.push_back(kind);
+        }
+    }
+    std::sort(regels.begin(), regels.end(), [](const Regel& a, const Regel& b) { return a.pad < b.pad; });
+    QByteArray uit(kop);
+    for (const Regel& r : regels)
+        uit += r.tekst;
+    return uit;
+}
+
+bool teken(const QString& map, const QByteArray& priveSleutelPem, QString* fout) {
+    const Sleutel sleutel = leesPrive(priveSleutelPem);
+    if (!sleutel) {
+        if (fout) *fout = "geen Ed25519-sleutel";
+        return false;
+    }
+    const std::optional<QByteArray> lijst = inhoud(map, fout);
+    if (!lijst) return false;
+    Context ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    QByteArray handtekening(64, '\0');
+    size_t lengte = size_t(handtekening.size());
+    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, sleutel.get()) != 1 ||
+        EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(handtekening.data()), &lengte,
+                       reinterpret_cast<const unsigned char*>(lijst->constData()),
+                       size_t(lijst->size())) != 1) {
+        if (fout) *fout = "ondertekenen mislukt";
+        return false;
+    }
+    handtekening.truncate(qsizetype(lengte));
+    QSaveFile uit(map + '/' + bestand);
+    if (!uit.open(QIODevice::WriteOnly) || uit.write(handtekening.toBase64() + '\n') < 0 || !uit.commit()) {
+        if (fout) *fout = uit.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool klopt(const QString& map, const QByteArray& publiekeSleutel) {
+    if (publiekeSleutel.size() != 32) return false;
+    // The signature must be a plain file of the folder itself, not a link to elsewhere.
+    const QByteArray pad = QFile::encodeName(map + '/' + bestand);
+    const int fd = open(pad.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        close(fd);
+        return false;
+    }
+    const QByteArray tekst = f.read(maxHandtekening + 1);
+    if (tekst.size() > maxHandtekening) return false;
+    const auto gelezen =
+        QByteArray::fromBase64Encoding(tekst.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!gelezen || gelezen.decoded.size() != 64) return false;
+
+    const std::optional<QByteArray> lijst = inhoud(map);
+    if (!lijst) return false;
+    Sleutel sleutel(
+        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                    reinterpret_cast<const unsigned char*>(publiekeSleutel.constData()),
+                                    size_t(publiekeSleutel.size())),
+        &EVP_PKEY_free);
+    Context ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    return sleutel && ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, sleutel.get()) == 1 &&
+           EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(gelezen.decoded.constData()),
+                            size_t(gelezen.decoded.size()),
+                            reinterpret_cast<const unsigned char*>(lijst->constData()),
+                            size_t(lijst->size())) == 1;
+}
+
+Sleutelpaar maakSleutelpaar() {
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(
+        EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr), &EVP_PKEY_CTX_free);
+    EVP_PKEY* ruw = nullptr;
+    if (!ctx || EVP_PKEY_keygen_init(ctx.get()) != 1 || EVP_PKEY_keygen(ctx.get(), &ruw) != 1) return {};
+    Sleutel sleutel(ruw, &EVP_PKEY_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), &BIO_free);
+    if (!bio ||
+        PEM_write_bio_PrivateKey(bio.get(), sleutel.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
+        return {};
+    char* data = nullptr;
+    const long lengte = BIO_get_mem_data(bio.get(), &data);
+    const QByteArray pem(data, lengte);
+    return {pem, publiekVan(pem).value_or(QByteArray())};
+}
+
+std::optional<QByteArray> publiekVan(const QByteArray& priveSleutelPem) {
+    const Sleutel sleutel = leesPrive(priveSleutelPem);
+    if (!sleutel) return std::nullopt;
+    QByteArray publiek(32, '\0');
+    size_t lengte = size_t(publiek.size());
+    if (EVP_PKEY_get_raw_public_key(sleutel.get(), reinterpret_cast<unsigned char*>(publiek.data()),
+                                    &lengte) != 1 ||
+        lengte != 32)
+        return std::nullopt;
+    return publiek;
+}
+
+} // namespace Handtekening

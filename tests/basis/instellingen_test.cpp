@@ -1,0 +1,139 @@
+// Settings: a damaged stored value reads as the key's default, whether it sits
+// in memory or in a settings file someone edited by hand.
+#include "basis/instellingen.h"
+#include "platform/opslag.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRect>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+struct Rommel {
+    const char* sleutel;
+    const char* soort;     // what is wrong with it
+    QVariant inGeheugen;   // as another part of the process could have stored it
+    const char* inBestand; // the same, as the line of a hand-edited file
+};
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const double oneindig = std::numeric_limits<double>::infinity();
+
+// For every key: the wrong type, out of range (where a key has a range) and empty.
+const Rommel rommel[] = {
+    {"balkX", "wrong type", QStringList{"1", "2"}, "1, 2"},
+    {"balkX", "wrong type", QString("links"), "links"},
+    {"balkX", "out of range", 1e7, "1e7"},
+    {"balkX", "out of range", nan, "nan"},
+    {"balkX", "empty", QString(), ""},
+    {"balkY", "wrong type", QRect(1, 2, 3, 4), "@Rect(1 2 3 4)"},
+    {"balkY", "out of range", -oneindig, "-inf"},
+    {"balkY", "empty", QString(), ""},
+    {"taal", "wrong type", QStringList{"nl", "en"}, "nl, en"},
+    {"taal", "wrong type", 42, "@Rect(1 2 3 4)"},
+    {"taal", "out of range", QString("it"), "it"},
+    {"taal", "out of range", QString("NL"), "NL"},
+    {"taal", "empty", QString(), ""},
+    {"site", "wrong type", QStringList{"https://a.example", "https://b.example"},
+     "https://a.example, https://b.example"},
+    {"site", "out of range", QString("http://example.org"), "http://example.org"},
+    {"site", "out of range", QString("http://localhost.example.org"), "http://localhost.example.org"},
+    {"site", "empty", QString(), ""},
+    {"klas", "wrong type", QStringList{"3a", "3b"}, "3a, 3b"},
+    {"klas", "wrong type", 7, "@Rect(1 2 3 4)"},
+    {"klas", "empty", QString(), ""},
+    {"klas", "empty", QString("  "), "\"  \""},
+    {"updateKlaar", "wrong type", QStringList{"1.2.0|/opt/a", "b"}, "1.2.0|/opt/a, b"},
+    {"updateKlaar", "out of range", QString("1.2.0"), "1.2.0"},
+    {"updateKlaar", "out of range", QString("|/opt/brimvel"), "|/opt/brimvel"},
+    {"updateKlaar", "out of range", QString("1.2.0|"), "1.2.0|"},
+    {"updateKlaar", "empty", QString(), ""},
+};
+
+// A good value of every key, which must read back as itself.
+const std::pair<const char*, QVariant> goed[] = {
+    {"balkX", 812.5},        {"balkY", -40.0},
+    {"taal", QString("de")}, {"site", QString("http://127.0.0.1:8080")},
+    {"klas", QString("3a")}, {"updateKlaar", QString("1.2.0|/opt/brimvel-1.2.0")},
+};
+
+// What the application reads under the key `naam`: nothing when that is its default.
+std::optional<QVariant> gelezen(const QString& naam) {
+    const auto lees = [](const auto& sleutel) -> std::optional<QVariant> {
+        const auto waarde = Instellingen::lees(sleutel);
+        if (waarde == sleutel.standaard) return std::nullopt;
+        return QVariant(*waarde);
+    };
+    for (const auto* s : {&Instellingen::balkX, &Instellingen::balkY})
+        if (naam == QLatin1StringView(s->naam)) return lees(*s);
+    for (const auto* s :
+         {&Instellingen::taal, &Instellingen::site, &Instellingen::klas, &Instellingen::updateKlaar})
+        if (naam == QLatin1StringView(s->naam)) return lees(*s);
+    ADD_FAILURE() << "no settings key " << naam.toStdString();
+    return std::nullopt;
+}
+
+// The settings path pointed at a folder of its own (Qt reads XDG_CONFIG_HOME
+// once per process, so the path is set as well), and back at the end.
+class EigenConfigMap {
+public:
+    EigenConfigMap() : oud_(qEnvironmentVariable("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", map_.path().toUtf8());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, map_.path());
+    }
+    ~EigenConfigMap() {
+        qputenv("XDG_CONFIG_HOME", oud_.toUtf8());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, oud_);
+    }
+    // Writes the settings file as a person with a text editor would.
+    bool schrijf(const QString& naam, const QString& regel) const {
+        QDir().mkpath(map_.path() + "/Brimvel");
+        QFile f(map_.path() + "/Brimvel/Brimvel.conf");
+        return f.open(QIODevice::WriteOnly) &&
+               f.write(("[General]\n" + naam + "=" + regel + "\n").toUtf8()) > 0;
+    }
+
+private:
+    QString oud_;
+    QTemporaryDir map_;
+};
+
+} // namespace
+
+TEST(Instellingen, JunkInMemoryReadsAsTheDefault) {
+    GeheugenOpslag opslag;
+    Opslag::gebruik(&opslag);
+    for (const auto& [naam, waarde] : goed) {
+        opslag.zet(naam, waarde);
+        EXPECT_EQ(gelezen(naam), waarde) << naam;
+    }
+    for (const Rommel& r : rommel) {
+        opslag.zet(r.sleutel, r.inGeheugen);
+        EXPECT_EQ(gelezen(r.sleutel), std::nullopt)
+            << r.sleutel << ", " << r.soort << ": " << r.inGeheugen.toString().toStdString();
+    }
+    Opslag::gebruik(nullptr);
+}
+
+TEST(Instellingen, JunkInTheSettingsFileReadsAsTheDefault) {
+    const auto leesUitBestand = [](const QString& naam, const QString& regel) {
+        // A fresh folder each time: a store opened anew reads the file itself.
+        EigenConfigMap map;
+        EXPECT_TRUE(map.schrijf(naam, regel));
+        const std::unique_ptr<Opslag> opslag = Opslag::bestand();
+        Opslag::gebruik(opslag.get());
+        const std::optional<QVariant> uit = gelezen(naam);
+        Opslag::gebruik(nullptr);
+        return uit;
+    };
+    // The file keeps every value as text: a good one still reads as its own type.
+    for (const auto& [naam, waarde] : goed)
+        EXPECT_EQ(leesUitBestand(naam, waarde.toString()), waarde) << naam;
+    for (const Rommel& r : rommel)
+        EXPECT_EQ(leesUitBestand(r.sleutel, r.inBestand), std::nullopt)
+            << r.sleutel << ", " << r.soort << ": " << r.inBestand;
+}

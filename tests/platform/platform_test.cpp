@@ -1,0 +1,127 @@
+// The choice of platform forms, and the XDG autostart entry.
+#include "platform/browserscripts.h"
+#include "platform/openbijinloggen.h"
+#include "platform/platform.h"
+#include "platform/sneltoetsgreep.h"
+#include "platform/systeemvak.h"
+#include "platform/xdgautostart.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString lees(const QString& pad) {
+    QFile f(pad);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+TEST(Platform, TheNullOverrideGivesEveryServiceItsNullForm) {
+    const QByteArray voor = qgetenv("BRIMVEL_PLATFORM");
+    qputenv("BRIMVEL_PLATFORM", "null");
+    EXPECT_TRUE(Platform::alleenNull());
+    const auto greep = Platform::sneltoetsGreep([](quint32) {});
+    EXPECT_FALSE(greep->beschikbaar());
+    EXPECT_FALSE(greep->grijp(1, 'p'));
+    EXPECT_FALSE(Platform::systeemvak()->beschikbaar());
+
+    const auto inloggen = Platform::openBijInloggen("nl.brimvel.Brimvel");
+    EXPECT_FALSE(inloggen->aan());
+    QString fout;
+    EXPECT_FALSE(inloggen->zet(true, &fout));
+    EXPECT_FALSE(fout.isEmpty());
+    EXPECT_FALSE(inloggen->aan());
+    EXPECT_TRUE(inloggen->zet(false, nullptr));
+
+    const auto scripts = Platform::browserscripts();
+    EXPECT_TRUE(scripts->lopend().isEmpty());
+    EXPECT_FALSE(scripts->voer("return \"ok\"").tekst);
+    qunsetenv("BRIMVEL_PLATFORM");
+    EXPECT_FALSE(Platform::alleenNull());
+    if (!voor.isNull()) qputenv("BRIMVEL_PLATFORM", voor);
+}
+
+TEST(Platform, WithoutAnX11SessionNoKeysAreGrabbed) {
+    if (QGuiApplication::platformName() == "xcb") GTEST_SKIP() << "runs on an X11 session";
+    EXPECT_FALSE(Platform::sneltoetsGreep([](quint32) {})->beschikbaar());
+    // And no browser on this system can be scripted.
+    EXPECT_TRUE(Platform::browserscripts()->lopend().isEmpty());
+}
+
+TEST(XdgAutostart, RegisteringWritesAnEntryThatStartsThisProgramAndUnregisteringRemovesIt) {
+    QTemporaryDir thuis;
+    const QString map = thuis.path() + "/config/autostart"; // made when needed
+    XdgAutostart autostart(map, "nl.brimvel.Brimvel",
+                           "/home/juf/mijn apps/Brimvel.app/Contents/Linux/brimvel");
+    EXPECT_FALSE(autostart.aan());
+    EXPECT_TRUE(autostart.zet(false, nullptr)); // nothing to remove
+
+    QString fout;
+    ASSERT_TRUE(autostart.zet(true, &fout)) << fout.toStdString();
+    EXPECT_EQ(autostart.pad(), map + "/nl.brimvel.Brimvel.desktop");
+    EXPECT_TRUE(autostart.aan());
+    const QString entry = lees(autostart.pad());
+    EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(entry.contains("\nType=Application\n"));
+    EXPECT_TRUE(entry.contains("\nExec=\"/home/juf/mijn apps/Brimvel.app/Contents/Linux/brimvel\"\n"));
+    // Registering twice is still one entry, and a second object sees it.
+    EXPECT_TRUE(autostart.zet(true, nullptr));
+    EXPECT_TRUE(XdgAutostart(map, "nl.brimvel.Brimvel", "/elders").aan());
+
+    ASSERT_TRUE(autostart.zet(false, &fout)) << fout.toStdString();
+    EXPECT_FALSE(QFile::exists(autostart.pad()));
+    EXPECT_FALSE(autostart.aan());
+}
+
+TEST(XdgAutostart, AnEntryTheDesktopSkipsCountsAsOff) {
+    QTemporaryDir map;
+    XdgAutostart autostart(map.path(), "brimvel", "/usr/bin/brimvel");
+    QFile f(autostart.pad());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Desktop Entry]\nType=Application\nExec=/usr/bin/brimvel\nHidden = true\n");
+    f.close();
+    EXPECT_FALSE(autostart.aan());
+    // Registering again replaces it with one that counts.
+    ASSERT_TRUE(autostart.zet(true, nullptr));
+    EXPECT_TRUE(autostart.aan());
+}
+
+TEST(XdgAutostart, AFailureSaysWhy) {
+    // Blocked in ways that hold for every user, root included.
+    QTemporaryDir thuis;
+    const QString bezet = thuis.path() + "/bezet";
+    ASSERT_TRUE(QFile(bezet).open(QIODevice::WriteOnly));
+    QString fout;
+    // A file where the autostart folder should be.
+    EXPECT_FALSE(XdgAutostart(bezet, "brimvel", "/usr/bin/brimvel").zet(true, &fout));
+    EXPECT_FALSE(fout.isEmpty());
+
+    // A folder full of things where the entry should be.
+    ASSERT_TRUE(QDir().mkpath(thuis.path() + "/autostart/brimvel.desktop/iets"));
+    fout.clear();
+    XdgAutostart autostart(thuis.path() + "/autostart", "brimvel", "/usr/bin/brimvel");
+    EXPECT_FALSE(autostart.zet(false, &fout));
+    EXPECT_FALSE(fout.isEmpty());
+    fout.clear();
+    EXPECT_FALSE(autostart.zet(true, &fout));
+    EXPECT_FALSE(fout.isEmpty());
+}
+
+TEST(XdgAutostart, ExecQuotesThePathSoItRunsAsItIs) {
+    const std::pair<const char*, const char*> gevallen[] = {
+        {"/usr/bin/brimvel", R"("/usr/bin/brimvel")"},
+        {"/home/juf/mijn apps/brimvel", R"("/home/juf/mijn apps/brimvel")"},
+        {R"(/tmp/a"b)", R"("/tmp/a\\"b")"},
+        {"/tmp/$HOME`x`", R"("/tmp/\\$HOME\\`x\\`")"},
+        {R"(/tmp/a\b)", R"("/tmp/a\\\\b")"},
+        {"/tmp/100%u", R"("/tmp/100%%u")"},
+        {"/tmp/a\nb", R"("/tmp/a\nb")"},
+    };
+    for (const auto& [pad, exec] : gevallen)
+        EXPECT_EQ(XdgAutostart::opdracht(QString::fromUtf8(pad)), QString::fromUtf8(exec)) << pad;
+}
