@@ -207,21 +207,21 @@ TEST(Gebaar, ASelectionThatLosesItsMouseUpIsDroppedWithoutClipping) {
 }
 
 TEST(Gebaar, TabletPressureBeyondItsRangeDrawsNoWiderThanFullPressure) {
-    // A device overshooting its range, and one that reports nothing finite.
+    // A device far beyond its declared range, and ones that report nothing finite.
     Gebaren g(2);
     g.kies(Stuk::pen);
-    const qreal drukken[] = {5.0, std::numeric_limits<qreal>::infinity(),
+    const qreal drukken[] = {20.0, std::numeric_limits<qreal>::infinity(),
                              std::numeric_limits<qreal>::quiet_NaN()};
+    const qreal hoogten[] = {60, 140, 200};
     for (int i = 0; i < 3; ++i) {
-        const qreal y = 60 + 60 * i;
-        pen(g.vlak, QEvent::TabletPress, {40, y}, drukken[i], Qt::LeftButton);
+        pen(g.vlak, QEvent::TabletPress, {40, hoogten[i]}, drukken[i], Qt::LeftButton);
         for (const qreal x : {100.0, 160.0, 220.0})
-            pen(g.vlak, QEvent::TabletMove, {x, y}, drukken[i], Qt::LeftButton);
-        pen(g.vlak, QEvent::TabletRelease, {220, y}, 0, Qt::NoButton);
+            pen(g.vlak, QEvent::TabletMove, {x, hoogten[i]}, drukken[i], Qt::LeftButton);
+        pen(g.vlak, QEvent::TabletRelease, {220, hoogten[i]}, 0, Qt::NoButton);
     }
     // A dot beside each line, then erased: the cache repaints the tiles around
     // the dot, where a line wider than the widest pen would reach.
-    const auto stip = [&](int i) { return QPointF(200, 60 + 60 * i + 19); };
+    const auto stip = [&](int i) { return QPointF(200, hoogten[i] + 20); };
     for (int i = 0; i < 3; ++i) {
         g.vlak.druk(stip(i), 0.55, false);
         g.vlak.laatLos();
