@@ -97,9 +97,13 @@ void penSleep(benchmark::State& st) {
 // One move of a slow, long highlighter line or lasso outline of about st.range(0)
 // points, over 10 finished strokes: adding the point and repainting what it changed.
 QPointF golfPunt(int i) {
-    // Across the board and back in gentle waves, a point or so apart.
-    const qreal x = 100 + std::fmod(i * 0.9, 3400.0);
-    return {x < 1800 ? x : 3600 - x, 540 + 300 * std::sin(i / 150.0)};
+    // To and fro across the board, each pass a line lower, in gentle waves,
+    // the points evenly about a point apart.
+    constexpr qreal stap = 1.2, breedte = 1720;
+    const qreal weg = i * stap;
+    const int rij = int(weg / breedte);
+    const qreal langs = std::fmod(weg, breedte);
+    return {rij % 2 == 0 ? 100 + langs : 1820 - langs, 150 + 200 * rij + 40 * std::sin(langs / 80)};
 }
 
 QPointF lusPunt(int i, int n) {

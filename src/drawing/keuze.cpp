@@ -8,8 +8,8 @@
 
 namespace {
 const QColor kleur(224, 72, 15);
-// Half the edge's width, antialiasing and rounding: how far a change reaches beyond its geometry.
-constexpr qreal marge = 3;
+// Half the edge's width and its antialiasing: how far a change reaches beyond its geometry.
+constexpr qreal marge = 2.5;
 
 QColor metAlpha(QColor c, qreal a) {
     c.setAlphaF(float(a));
@@ -136,7 +136,7 @@ public:
                 }
                 const qreal p = m.x() - 0.5 + (-grens - c) / k, q = m.x() - 0.5 + (grens - c) / k;
                 lo = std::max(lo, std::floor(std::min(p, q)));
-                hi = std::min(hi, std::ceil(std::max(p, q)) + 1);
+                hi = std::min(hi, std::ceil(std::max(p, q)));
             };
             binnen(u.x(), dy * u.y(), half + 0.5);
             binnen(n.x(), dy * n.y(), dik + 0.5);
