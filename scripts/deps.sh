@@ -10,7 +10,8 @@ PACKAGES=(
   libarchive-dev libssl-dev openssl libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb x11-utils x11-xserver-utils xdotool xcompmgr
+  xvfb x11-utils x11-xserver-utils x11-apps xdotool xcompmgr xclip imagemagick
+  openbox tint2 wmctrl curl
   fonts-dejavu-core
 )
 
@@ -24,6 +25,7 @@ done
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
 echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -q
-"${SUDO[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Through env, so that sudo, which keeps only a few variables, passes it on.
+APT=(env DEBIAN_FRONTEND=noninteractive apt-get)
+"${SUDO[@]}" "${APT[@]}" update -q
+"${SUDO[@]}" "${APT[@]}" install -y -q --no-install-recommends "${missing[@]}"

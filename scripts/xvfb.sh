@@ -1,30 +1,69 @@
-# Sourced by ./test and ./run: starts an X server of our own (Xvfb) with two
-# monitors side by side and a compositor, and stops them when the shell exits.
-# Sets DISPLAY.
+# Sourced by ./test and ./run after scripts/opruimen.sh: an X server of our own
+# (Xvfb) with two monitors side by side and a compositor, stopped when the
+# script ends. Sets DISPLAY. brimvel_start_wm adds a window manager with a
+# panel and four desktops, as on a teacher's desktop.
 
 brimvel_start_xvfb() {
-  local n=94
-  while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
-  Xvfb ":${n}" -screen 0 3200x1200x24 -nolisten tcp -noreset >/tmp/brimvel-xvfb-${n}.log 2>&1 &
+  local nummer="${BRIMVEL_TMP}/display"
+  # -displayfd: the server picks a display that is free and tells its number
+  # once it listens there itself. A display whose lock file another mount
+  # namespace hides is then never taken for ours.
+  Xvfb -displayfd 3 -screen 0 3200x1200x24 -nolisten tcp -noreset \
+    3>"${nummer}" >"${BRIMVEL_TMP}/xvfb.log" 2>&1 &
   BRIMVEL_XVFB_PID=$!
-  export DISPLAY=":${n}"
-  for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && break
+  brimvel_bij_einde 'brimvel_stop_proces "${BRIMVEL_XVFB_PID}"'
+  local n=""
+  for _ in $(seq 300); do
+    n=$(head -n1 "${nummer}" 2>/dev/null || true)
+    [[ "${n}" =~ ^[0-9]+$ ]] && break
+    kill -0 "${BRIMVEL_XVFB_PID}" 2>/dev/null || break
     sleep 0.1
   done
-  if ! xdpyinfo >/dev/null 2>&1; then
-    echo "Xvfb did not start on ${DISPLAY}" >&2
+  if ! [[ "${n}" =~ ^[0-9]+$ ]] || ! DISPLAY=":${n}" xdpyinfo >/dev/null 2>&1; then
+    echo "Xvfb did not start:" >&2
+    cat "${BRIMVEL_TMP}/xvfb.log" >&2
     return 1
   fi
+  export DISPLAY=":${n}"
   xrandr --setmonitor P 1920/508x1080/286+0+0 screen >/dev/null
   xrandr --setmonitor S 1280/338x1024/270+1920+0 none >/dev/null
-  xcompmgr -n >/dev/null 2>&1 &
+  xcompmgr -n >"${BRIMVEL_TMP}/xcompmgr.log" 2>&1 &
   BRIMVEL_XCOMPMGR_PID=$!
-  trap brimvel_stop_xvfb EXIT
+  brimvel_bij_einde 'brimvel_stop_proces "${BRIMVEL_XCOMPMGR_PID}"'
 }
 
-brimvel_stop_xvfb() {
-  [ -n "${BRIMVEL_XCOMPMGR_PID:-}" ] && kill "${BRIMVEL_XCOMPMGR_PID}" 2>/dev/null || true
-  [ -n "${BRIMVEL_XVFB_PID:-}" ] && kill "${BRIMVEL_XVFB_PID}" 2>/dev/null || true
-  wait 2>/dev/null || true
+# Openbox (an EWMH window manager) with four desktops and the tint2 panel, on
+# the display of brimvel_start_xvfb; their settings live in the run's folder.
+brimvel_start_wm() {
+  local config="${BRIMVEL_TMP}/wm"
+  mkdir -p "${config}"
+  XDG_CONFIG_HOME="${config}" openbox --sm-disable >"${BRIMVEL_TMP}/openbox.log" 2>&1 &
+  BRIMVEL_OPENBOX_PID=$!
+  brimvel_bij_einde 'brimvel_stop_proces "${BRIMVEL_OPENBOX_PID}"'
+  for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    echo "Openbox did not start:" >&2
+    cat "${BRIMVEL_TMP}/openbox.log" >&2
+    return 1
+  fi
+  wmctrl -n 4
+  XDG_CONFIG_HOME="${config}" tint2 >"${BRIMVEL_TMP}/tint2.log" 2>&1 &
+  BRIMVEL_TINT2_PID=$!
+  brimvel_bij_einde 'brimvel_stop_proces "${BRIMVEL_TINT2_PID}"'
+  for _ in $(seq 300); do
+    [ "$(xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null | sed 's/.*= //')" = 4 ] &&
+      wmctrl -l 2>/dev/null | grep -q tint2 && return 0
+    sleep 0.1
+  done
+  echo "The panel or the four desktops did not come:" >&2
+  cat "${BRIMVEL_TMP}/tint2.log" >&2
+  return 1
+}
+
+brimvel_stop_wm() {
+  brimvel_stop_proces "${BRIMVEL_TINT2_PID:-}"
+  brimvel_stop_proces "${BRIMVEL_OPENBOX_PID:-}"
 }

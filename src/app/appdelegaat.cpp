@@ -1,6 +1,15 @@
 #include "app/appdelegaat.h"
 
 #include "app/gereedschap.h"
+#include "app/opdrachtregel.h"
+#include "app/sitewebsite.h"
+#include "app/straks.h"
+#include "clip/knipper.h"
+#include "clip/paneel.h"
+#include "controls/balk.h"
+#include "controls/bediening.h"
+#include "platform/platform.h"
+#include "platform/schermgreep.h"
 #include "site/bordstarter.h"
 #include "site/site.h"
 #include "update/bijwerker.h"
@@ -8,7 +17,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-void AppDelegaat::klaarMetStarten() {
+void AppDelegaat::klaarMetStarten(const QList<Doel>& acties) {
     // The updater comes first: a version left ready by an earlier run is
     // installed before anything of this one appears, and Brimvel quits. A
     // notice it gives meanwhile waits for the controller, whose start-up
@@ -22,16 +31,50 @@ void AppDelegaat::klaarMetStarten() {
 
     Site::shared().zetMelder([](const QString& tekst) { Gereedschap::shared().meld(tekst); });
     Gereedschap& g = Gereedschap::shared();
+
+    static SiteWebsite website(Site::shared());
+    Paneel::zetOmgeving({&website, [](const QString& tekst) { Gereedschap::shared().meld(tekst); }});
+    // Like the controller, the capture lives as long as the process.
+    static SchermGreep* greep = Platform::schermGreep().release();
+    static Knipper* knipper = new Knipper(g, *greep);
+
     g.zetDiensten({
         .gereedschapVenster = [] { Site::shared().gereedschapVenster(); },
         .digibord = [] { Bordstarter().digibord(); },
-        .knip = {},
+        .knip = [](const QList<QPointF>& vorm, bool lasso,
+                   const Scherm& scherm) { knipper->knip(vorm, lasso, scherm); },
     });
     g.start();
     for (const QString& tekst : bijStart)
         g.meld(tekst);
+    for (Doel d : acties) {
+        // Where nothing ran, hiding or showing means showing: the teacher
+        // pressed the key to see Brimvel, also when it was set to start hidden.
+        if (d == Doel::verberg) {
+            if (g.verborgen()) g.zetVerborgen(false);
+            continue;
+        }
+        voerUit(g, d);
+    }
+    // Starting the web engine blocks for a moment: it comes once the toolbar is on screen and
+    // nothing else is waiting, so no click of the teacher waits for it.
+    Straks::naEersteBeeld(g.balk(), [] { Site::shared().start(); });
+    gestart_ = true;
+    for (const QByteArray& r : std::exchange(wachtend_, {}))
+        ontvang(r);
 }
 
 void AppDelegaat::heropen() {
     Gereedschap::shared().heropen();
+}
+
+void AppDelegaat::ontvang(const QByteArray& regel) {
+    if (!gestart_) {
+        wachtend_.append(regel);
+        return;
+    }
+    if (isHeropen(regel))
+        heropen();
+    else if (const auto doel = doelVan(regel))
+        voerUit(Gereedschap::shared(), *doel);
 }

@@ -1,12 +1,16 @@
 #include "app/gereedschap.h"
 
+#include "basis/log.h"
 #include "basis/taal.h"
+#include "clip/paneel.h"
 #include "controls/balk.h"
 #include "controls/melding.h"
 #include "controls/sneltoetsen.h"
 #include "drawing/laag.h"
 #include "drawing/tekenvlak.h"
+#include "platform/bovenwacht.h"
 #include "platform/schermwachter.h"
+#include "platform/toetsenbord.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -18,9 +22,12 @@ Gereedschap& Gereedschap::shared() {
 
 Gereedschap::Gereedschap(SchermBron schermen, QStringList argumenten, Diensten diensten, QObject* ouder)
     : QObject(ouder), schermen_(std::move(schermen)), argumenten_(std::move(argumenten)),
-      diensten_(std::move(diensten)) {}
+      diensten_(std::move(diensten)), toetsenbord_([] {
+          Log::schrijf(QStringLiteral("Toetsenbord niet te krijgen: Esc werkt pas weer na een ander stuk"));
+      }) {}
 
 Gereedschap::~Gereedschap() {
+    bovenwacht_.reset();
     delete melding_;
     balk_.reset();
     haken_.reset();
@@ -39,12 +46,26 @@ void Gereedschap::pas() {
     Q_EMIT veranderd();
 }
 
+QList<QWidget*> Gereedschap::bovenop() const {
+    QList<QWidget*> vensters;
+    for (Laag* l : lagen())
+        if (l->isVisible()) vensters.append(l);
+    // The send panel floats above the overlays, the toolbar and notice above all.
+    if (PaneelVenster* paneel = Paneel::venster(); paneel && paneel->isVisible()) vensters.append(paneel);
+    if (balk_ && balk_->isVisible()) vensters.append(balk_.get());
+    if (melding_) vensters.append(melding_);
+    return vensters;
+}
+
 void Gereedschap::legBovenop() {
-    if (balk_ && balk_->isVisible()) balk_->raise();
-    if (melding_) melding_->raise();
+    for (QWidget* w : bovenop())
+        w->raise();
 }
 
 void Gereedschap::start() {
+    // Started hidden, nothing is shown, not even for a moment: the state is
+    // hidden before the first window exists.
+    verborgen_ = argumenten_.contains("--stil");
     maakLagen();
 
     balk_ = std::make_unique<Balk>(*this, schermen_(),
@@ -53,19 +74,16 @@ void Gereedschap::start() {
                                                         diensten_.gereedschapVenster();
                                                 },
                                                 [this] { digibord(); }});
-    balk_->show();
-    legBovenop();
+    if (!verborgen_) balk_->show();
 
     // maakIcoon(): the tray item comes here.
 
     sneltoetsen();
     volgSchermen();
+    bovenwacht_ = std::make_unique<Bovenwacht>([this] { return bovenop(); }, [this] { legBovenop(); });
+    legBovenop();
 
-    if (argumenten_.contains("--stil")) {
-        zetVerborgen(true);
-        return;
-    }
-    meld(Taal::t("sneltoets"));
+    if (!verborgen_) meld(Taal::t("sneltoets"));
 }
 
 void Gereedschap::digibord() {
@@ -91,14 +109,28 @@ void Gereedschap::volgSchermen() {
 }
 
 void Gereedschap::kies(Stuk stuk) {
-    gekozen_ = (stuk == gekozen_) ? Stuk::wijs : stuk;
-    lagen_.pasAan(gekozen_);
-    // The overlay under the pointer takes the keyboard, so Escape reaches it.
-    if (isKeuze(gekozen_)) lagen_.geefToetsenbord(QCursor::pos());
-    pas();
+    zetStuk(stuk);
     // Also while hidden: choosing a tool brings the toolbar back to the front.
     if (balk_) balk_->show();
     legBovenop();
+}
+
+void Gereedschap::zetStuk(Stuk stuk) {
+    gekozen_ = (stuk == gekozen_) ? Stuk::wijs : stuk;
+    lagen_.pasAan(gekozen_);
+    if (isKeuze(gekozen_)) {
+        // The send panel that may follow the clip gives the keyboard back to
+        // the program that has it now.
+        Toetsenbord::onthoud();
+        // The overlay under the pointer takes the keys, so Escape reaches it.
+        if (Laag* doel = lagen_.onder(QCursor::pos())) {
+            doel->show();
+            toetsenbord_.neem(doel->vlak(), [this] { return isKeuze(gekozen_); });
+        }
+    } else {
+        toetsenbord_.geefTerug();
+    }
+    pas();
 }
 
 void Gereedschap::volgendeKleur() {
@@ -111,18 +143,15 @@ void Gereedschap::volgendeKleur() {
 
 void Gereedschap::zetVerborgen(bool verborgen) {
     verborgen_ = verborgen;
-    if (verborgen) kies(Stuk::wijs);
+    // Back to pointing without bringing the toolbar forward first: hiding
+    // must not show anything on its way.
+    if (verborgen) zetStuk(Stuk::wijs);
     if (verborgen)
         lagen_.verberg();
     else
         lagen_.toon();
-    if (!balk_) return;
-    if (verborgen) {
-        balk_->hide();
-    } else {
-        balk_->show();
-        legBovenop();
-    }
+    if (balk_) balk_->setVisible(!verborgen);
+    legBovenop();
 }
 
 void Gereedschap::heropen() {
@@ -144,7 +173,7 @@ void Gereedschap::maakLagen() {
     lagen_.bouw(schermen_(), *this, verborgen_);
     geschiedenis_.leeg(); // the old steps name the old surfaces
     pas();
-    legBovenop(); // the new overlays were raised over the toolbar and the notice
+    legBovenop(); // the new overlays were mapped over the toolbar and the notice
 }
 
 void Gereedschap::onthoud(const Stap& stap) {
@@ -158,6 +187,25 @@ void Gereedschap::maakOngedaan() {
 
 void Gereedschap::doeOpnieuw() {
     if (geschiedenis_.doeOpnieuw()) pas();
+}
+
+void Gereedschap::verbergVoorOpname() {
+    opnameWeg_.clear();
+    for (QWidget* w : {static_cast<QWidget*>(balk_.get()), static_cast<QWidget*>(melding_.data())})
+        if (w && w->isVisible()) {
+            w->hide();
+            opnameWeg_.append(w);
+        }
+    // The overlays show the pointing tool now, not the selection's dim: painted
+    // at once, so the screen only has to catch up, not wait for our next turn.
+    for (Laag* l : lagen())
+        if (l->isVisible()) l->vlak()->repaint();
+}
+
+void Gereedschap::terugNaOpname() {
+    for (const QPointer<QWidget>& w : std::exchange(opnameWeg_, {}))
+        if (w) w->show();
+    legBovenop();
 }
 
 void Gereedschap::knip(const QList<QPointF>& vorm, bool lasso, const Scherm& scherm) {

@@ -2,21 +2,25 @@
 
 #include "app/diensten.h"
 #include "basis/stuk.h"
+#include "clip/knipbaas.h"
 #include "controls/bediening.h"
 #include "drawing/baas.h"
 #include "drawing/geschiedenis.h"
 #include "drawing/lagen.h"
 #include "platform/schermen.h"
+#include "platform/toetsenbordgreep.h"
 
 #include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
 class Balk;
+class Bovenwacht;
 class Laag;
 class Melding;
 class SchermWachter;
@@ -26,7 +30,7 @@ class Sneltoetsen;
 // overlays of all screens and the undo history. Every control changes that
 // state through these operations, after which the toolbar follows (`veranderd`
 // tells anyone else who shows that state).
-class Gereedschap : public QObject, public Baas, public Bediening {
+class Gereedschap : public QObject, public Baas, public Bediening, public KnipBaas {
     Q_OBJECT
 public:
     using Stap = ::Stap;
@@ -68,7 +72,10 @@ public:
     // The application was opened again while running: bring everything back.
     void heropen();
     // Shows an already translated text for a few seconds; a newer one replaces it.
-    void meld(const QString& tekst);
+    void meld(const QString& tekst) override;
+    // Toolbar and notice leave the screen while a clip is grabbed, and come back.
+    void verbergVoorOpname() override;
+    void terugNaOpname() override;
 
     void onthoud(const Stap& stap) override;
     void maakOngedaan() override;
@@ -87,8 +94,12 @@ private:
     void pas();
     void sneltoetsen();
     void volgSchermen();
-    // The toolbar and the notice, where shown, float above the overlays: X11
-    // keeps no window levels, so they are raised after them.
+    // kies() without bringing the toolbar forward.
+    void zetStuk(Stuk stuk);
+    // The shown overlays, toolbar and notice, lowest first: the toolbar and the
+    // notice float above the overlays, and all of them above other programs.
+    QList<QWidget*> bovenop() const;
+    // X11 keeps no window levels, so they are raised in that order.
     void legBovenop();
 
     SchermBron schermen_;
@@ -102,5 +113,9 @@ private:
     std::unique_ptr<Balk> balk_;
     std::unique_ptr<Sneltoetsen> haken_;
     QPointer<Melding> melding_;
+    // The clip tools take every key (for Escape) without taking the focus.
+    ToetsenbordGreep toetsenbord_;
+    std::unique_ptr<Bovenwacht> bovenwacht_;
     std::unique_ptr<SchermWachter> schermWachter_;
+    QList<QPointer<QWidget>> opnameWeg_; // what the grab took off the screen
 };

@@ -2,8 +2,25 @@
 
 #include "basis/instellingen.h"
 #include "basis/versie.h"
+#include "platform/toetsnaam.h"
 
 #include <QLocale>
+
+namespace {
+
+// The table's own text, as written for the Mac.
+QString opgeslagen(const QString& code, const QString& sleutel) {
+    const Taal::Tabel& tabel = Taal::woorden();
+    for (const QString& c : {code, QStringLiteral("nl")}) {
+        const auto taal = tabel.constFind(c);
+        if (taal == tabel.constEnd()) continue;
+        const auto gevonden = taal->constFind(sleutel);
+        if (gevonden != taal->constEnd()) return *gevonden;
+    }
+    return sleutel;
+}
+
+} // namespace
 
 QString Taal::code() {
     // Fixed for the life of the process; a changed setting or system language
@@ -49,12 +66,9 @@ QString Taal::ingebouwdeSite(const QString& code) {
 }
 
 QString Taal::tekst(const QString& code, const QString& sleutel) {
-    const Tabel& tabel = woorden();
-    for (const QString& c : {code, QStringLiteral("nl")}) {
-        const auto taal = tabel.constFind(c);
-        if (taal == tabel.constEnd()) continue;
-        const auto gevonden = taal->constFind(sleutel);
-        if (gevonden != taal->constEnd()) return *gevonden;
-    }
-    return sleutel;
+    return Toetsnaam::inTekst(opgeslagen(code, sleutel), opgeslagen(code, QStringLiteral("ctrlToets")));
+}
+
+QString Taal::sneltoets(char letter) {
+    return Toetsnaam::combinatie(QChar::fromLatin1(letter), opgeslagen(code(), QStringLiteral("ctrlToets")));
 }

@@ -15,6 +15,8 @@ public:
     static QString code();
     // The text for a key in the chosen language; Dutch, then the key itself, as fallback.
     static QString t(const QString& sleutel);
+    // Control+Alt with `letter` as the teacher reads it on this platform ("Ctrl+Alt+P").
+    static QString sneltoets(char letter);
     // The website origin without a trailing slash; read afresh on every call.
     static QString site();
 
@@ -27,5 +29,6 @@ public:
     static QString kiesCode(const std::optional<QString>& taalInstelling, const QStringList& voorkeur);
     static QString kiesSite(const std::optional<QString>& siteInstelling, const QString& code);
     static QString ingebouwdeSite(const QString& code);
+    // The text of a key in a language, hot keys written the way of this platform.
     static QString tekst(const QString& code, const QString& sleutel);
 };

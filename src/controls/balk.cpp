@@ -18,13 +18,14 @@ namespace {
 // The word, and for a button with a hot key the key as the teacher presses it.
 QString tip(const QString& woord, char letter) {
     if (!letter) return woord;
-    return woord + QStringLiteral(" · ⌃⌥") + QChar::fromLatin1(letter);
+    return woord + QStringLiteral(" · ") + Taal::sneltoets(letter);
 }
 
 } // namespace
 
 Balk::Balk(Bediening& baas, const QList<Scherm>& schermen, Elders elders) : baas_(baas) {
     setObjectName("balk");
+    setWindowTitle("Brimvel balk");
     setAttribute(Qt::WA_TranslucentBackground);
     // The toolbar is never the active window, and Qt shows tips only there.
     setAttribute(Qt::WA_AlwaysShowToolTips);

@@ -57,15 +57,8 @@ void Lagen::verberg() {
         l->hide();
 }
 
-void Lagen::geefToetsenbord(QPoint muis) {
-    if (lijst_.isEmpty()) return;
-    Laag* doel = lijst_.first();
+Laag* Lagen::onder(QPoint muis) const {
     for (Laag* l : lijst_)
-        if (l->geometry().contains(muis)) {
-            doel = l;
-            break;
-        }
-    doel->show();
-    doel->raise();
-    doel->activateWindow();
+        if (l->geometry().contains(muis)) return l;
+    return lijst_.isEmpty() ? nullptr : lijst_.first();
 }

@@ -27,9 +27,9 @@ public:
     // Shows and raises every overlay.
     void toon();
     void verberg();
-    // The overlay under `muis` (Qt's global coordinates), or else the first,
-    // takes the keyboard.
-    void geefToetsenbord(QPoint muis);
+    // The overlay under `muis` (Qt's global coordinates), or else the first;
+    // nullptr without overlays.
+    Laag* onder(QPoint muis) const;
     // Deletes every overlay at once.
     void ruimOp();
 

@@ -134,9 +134,9 @@ bool SneltoetsGreepX11::nativeEventFilter(const QByteArray& soort, void* bericht
     const quint8 type = gebeurtenis->response_type & 0x7F;
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
 
+    // From the grab on the root window, or, while a window of ours holds the
+    // whole keyboard (a clip tool waiting for Escape), from that window.
     auto* toets = reinterpret_cast<xcb_key_press_event_t*>(gebeurtenis);
-    xcb_connection_t* c = verbinding();
-    if (!c || toets->event != wortel(c)) return false;
     quint16 mods = toets->state & alleMods;
     for (quint16 extra : std::as_const(varianten_))
         mods &= ~extra;

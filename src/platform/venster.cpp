@@ -22,7 +22,8 @@ xcb_connection_t* verbinding() {
     return x11 ? x11->connection() : nullptr;
 }
 
-// A window manager reads these when the window is mapped.
+// The window manager leaves these windows alone; pagers, task bars and
+// compositors that look still read what they are.
 void zetPlakkend(QWidget* venster) {
     xcb_connection_t* c = verbinding();
     if (!c) return;
@@ -41,7 +42,11 @@ void zetPlakkend(QWidget* venster) {
 namespace Venster {
 
 void maakZwevend(QWidget* venster, bool neemtFocus) {
-    Qt::WindowFlags vlaggen = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    // Override-redirect, as screen-capture and ink tools on X11 do: a managed
+    // window, however "above", goes under a full-screen slideshow, and window
+    // managers drop its desktop and task-bar states when it is hidden.
+    Qt::WindowFlags vlaggen =
+        Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint;
     if (!neemtFocus) vlaggen |= Qt::WindowDoesNotAcceptFocus;
     venster->setWindowFlags(vlaggen);
     venster->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -61,6 +66,21 @@ void zetFocus(QWidget* venster, bool neemtFocus) {
     venster->winId();
     venster->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, !neemtFocus);
     venster->overrideWindowFlags(venster->windowHandle()->flags());
+}
+
+bool neemToetsenbord(QWidget* ontvanger) {
+    QWindow* venster = ontvanger->window()->windowHandle();
+    if (!venster || !venster->isVisible()) return false;
+    // Qt hands every key to the widget that holds the grab; the X grab itself
+    // is asked once more here because Qt does not say whether it was given.
+    ontvanger->grabKeyboard();
+    if (venster->setKeyboardGrabEnabled(true)) return true;
+    ontvanger->releaseKeyboard();
+    return false;
+}
+
+void geefToetsenbordTerug(QWidget* ontvanger) {
+    if (QWidget::keyboardGrabber() == ontvanger) ontvanger->releaseKeyboard();
 }
 
 } // namespace Venster

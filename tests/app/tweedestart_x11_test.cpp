@@ -1,44 +1,90 @@
-// A second launch of Brimvel hands itself to the running one.
-#include "support/hulp.h"
-#include "support/x11.h"
+// A later launch of Brimvel hands itself to the running one; started with
+// --stil, Brimvel shows nothing until asked.
+#include "support/bureaublad.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(SecondLaunch, BringsTheHiddenOverlaysBack) {
-    QTemporaryDir thuis;
-    QProcessEnvironment omgeving = QProcessEnvironment::systemEnvironment();
-    for (const char* var :
-         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-        QDir().mkpath(thuis.path() + "/" + var);
-        omgeving.insert(var, thuis.path() + "/" + var);
-    }
-    QFile::setPermissions(thuis.path() + "/XDG_RUNTIME_DIR",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    omgeving.insert("QT_QPA_PLATFORM", "xcb");
+using namespace Bureaublad;
 
-    QProcess eerste;
-    eerste.setProcessEnvironment(omgeving);
-    eerste.start(BRIMVEL_EXE, {"--stil"});
-    ASSERT_TRUE(eerste.waitForStarted());
-    // Started hidden: the overlays exist but are not shown.
-    const QString socket = thuis.path() + "/XDG_RUNTIME_DIR";
-    ASSERT_TRUE(Hulp::wachtTot([&] { return !QDir(socket).entryList({"brimvel-*"}, QDir::System).isEmpty(); },
-                               10000));
-    Hulp::draai(500);
-    EXPECT_TRUE(X11::zoekZichtbaar("^Brimvel laag").isEmpty());
+namespace {
 
-    QProcess tweede;
-    tweede.setProcessEnvironment(omgeving);
-    tweede.start(BRIMVEL_EXE);
-    ASSERT_TRUE(tweede.waitForFinished(10000));
-    EXPECT_EQ(tweede.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(tweede.exitCode(), 0);
+constexpr int lang = 20000; // generous: the machine may be busy
 
-    EXPECT_TRUE(Hulp::wachtTot([] { return X11::zoekZichtbaar("^Brimvel laag").size() == 2; }, 5000));
-    EXPECT_EQ(eerste.state(), QProcess::Running);
-    eerste.terminate();
-    eerste.waitForFinished(5000);
+// What the runtime folder is like: a good one, one that does not exist, one
+// that cannot be written.
+enum class Map { goed, weg, alleenLezen };
+
+class SecondLaunch : public ::testing::TestWithParam<Map> {};
+
+} // namespace
+
+TEST_P(SecondLaunch, BringsTheHiddenOverlaysBack) {
+    Brimvel brimvel;
+    const QString map = brimvel.thuis() + "/XDG_RUNTIME_DIR";
+    if (GetParam() == Map::weg) brimvel.omgeving().insert("XDG_RUNTIME_DIR", map + "/weg");
+    if (GetParam() == Map::alleenLezen)
+        QFile::setPermissions(map, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    Kaarten kaarten;
+    ASSERT_TRUE(brimvel.start({"--stil"}));
+    // Up: its overlays and toolbar exist on the server.
+    ASSERT_TRUE(Hulp::wachtTot(
+        [&] { return brimvel.lagen(false).size() == 2 && brimvel.balk(false).size() == 1; }, lang));
+    // Started hidden, not one of its windows is mapped, not even for a moment.
+    QList<quint32> gemapt = kaarten.gemapt();
+    const QList<quint32> vensters =
+        ids(voerUit("xdotool", {"search", "--pid", QString::number(brimvel.pid())}).tekst);
+    EXPECT_GE(vensters.size(), 3);
+    for (quint32 id : vensters)
+        EXPECT_FALSE(gemapt.contains(id)) << "window " << id << " was shown";
+
+    EXPECT_EQ(brimvel.later({}), 0);
+    EXPECT_TRUE(Hulp::wachtTot([&] { return brimvel.lagen(true).size() == 2; }, lang));
+    EXPECT_TRUE(Hulp::wachtTot([&] { return brimvel.balk(true).size() == 1; }, lang));
+    // Shown once, and only now: a window shown and hidden at the start, too
+    // quick to be seen above, is mapped twice in all.
+    gemapt += kaarten.gemapt();
+    for (quint32 id : brimvel.lagen(true) + brimvel.balk(true))
+        EXPECT_EQ(gemapt.count(id), 1) << "window " << id;
+    EXPECT_TRUE(brimvel.loopt());
+    // No second copy: two overlays on the display in all.
+    EXPECT_EQ(zoek("^Brimvel laag", false).size(), 2);
+    QFile::setPermissions(map, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+INSTANTIATE_TEST_SUITE_P(RuntimeFolder, SecondLaunch,
+                         ::testing::Values(Map::goed, Map::weg, Map::alleenLezen));
+
+TEST(SecondLaunchActions, ReachTheRunningOne) {
+    Brimvel brimvel;
+    ASSERT_TRUE(brimvel.start({"--stil"}));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return brimvel.balk(false).size() == 1; }, lang));
+
+    // Choosing a tool while hidden brings the toolbar, not the overlays.
+    EXPECT_EQ(brimvel.later({"--pen"}), 0);
+    EXPECT_TRUE(Hulp::wachtTot([&] { return brimvel.balk(true).size() == 1; }, lang));
+    EXPECT_TRUE(brimvel.lagen(true).isEmpty());
+
+    EXPECT_EQ(brimvel.later({"--toggle"}), 0);
+    EXPECT_TRUE(Hulp::wachtTot([&] { return brimvel.lagen(true).size() == 2; }, lang));
+    EXPECT_EQ(brimvel.later({"--undo", "--redo", "--clear"}), 0);
+    EXPECT_EQ(brimvel.later({"--toggle"}), 0);
+    EXPECT_TRUE(
+        Hulp::wachtTot([&] { return brimvel.lagen(true).isEmpty() && brimvel.balk(true).isEmpty(); }, lang));
+
+    // --stil alone never shows a running Brimvel.
+    EXPECT_EQ(brimvel.later({"--stil"}), 0);
+    Hulp::draai(300);
+    EXPECT_TRUE(brimvel.lagen(true).isEmpty());
+    EXPECT_TRUE(brimvel.loopt());
+    EXPECT_EQ(zoek("^Brimvel laag", false).size(), 2);
+}
+
+TEST(SecondLaunchActions, StartBrimvelWhereNoneRuns) {
+    // A key the teacher bound to "brimvel --toggle", pressed before Brimvel runs.
+    Brimvel brimvel;
+    ASSERT_TRUE(brimvel.start({"--toggle"}));
+    EXPECT_TRUE(Hulp::wachtTot([&] { return brimvel.lagen(true).size() == 2; }, lang));
+    EXPECT_TRUE(Hulp::wachtTot([&] { return brimvel.balk(true).size() == 1; }, lang));
+    EXPECT_TRUE(brimvel.loopt());
 }

@@ -1,5 +1,6 @@
 #include "basis/instellingen.h"
 #include "basis/taal.h"
+#include "platform/toetsnaam.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,17 @@ std::string tekst8(const QString& s) {
 
 } // namespace
 
-TEST(Taal, EveryLanguageHasTheSame57KeysWithText) {
+TEST(Taal, EveryLanguageHasTheSame60KeysWithText) {
     const QStringList verwacht{"nl", "en", "de", "fr", "es"};
     EXPECT_EQ(Taal::codes(), verwacht);
     EXPECT_EQ(Taal::woorden().size(), verwacht.size());
 
     const QSet<QString> nederlands = sleutelsVan("nl");
-    EXPECT_EQ(nederlands.size(), 57);
+    EXPECT_EQ(nederlands.size(), 60);
     for (const QString& code : verwacht) {
         SCOPED_TRACE(tekst8(code));
         ASSERT_TRUE(Taal::woorden().contains(code));
-        EXPECT_EQ(Taal::woorden().value(code).size(), 57);
+        EXPECT_EQ(Taal::woorden().value(code).size(), 60);
         EXPECT_EQ(sleutelsVan(code), nederlands);
         for (const QString& tekst : Taal::woorden().value(code)) {
             EXPECT_FALSE(tekst.trimmed().isEmpty());
@@ -102,12 +103,11 @@ TEST(Taal, FixedTexts) {
         {"nl", "updateKlaar", "Versie %@ staat klaar. Hij gaat erin bij afsluiten, of nu via het menu."},
         {"en", "updateKlaar", "Version %@ is ready. It installs when you quit, or now from the menu."},
         {"nl", "schermopname",
-         "Voor knippen heeft de Mac toestemming nodig: Systeeminstellingen › Privacy en beveiliging › "
-         "Schermopname › Brimvel aan. Daarna de app opnieuw starten."},
-        {"en", "schermopname",
-         "To clip, the Mac needs permission: System Settings › Privacy & Security › Screen Recording › "
-         "Brimvel on. Then restart the app."},
-        {"nl", "sneltoets", "⌃⌥B zet de balk weg en terug"},
+         "Knippen lukt hier niet: deze sessie laat Brimvel het scherm niet lezen. Log in met een X11-sessie "
+         "(op het inlogscherm bijvoorbeeld „Ubuntu op Xorg”) of sta schermopname voor Brimvel toe in de "
+         "instellingen van je bureaublad. Daarna de app opnieuw starten."},
+        {"en", "openInstellingen", "Show me how"},
+        {"nl", "sneltoets", "Ctrl+Alt+B zet de balk weg en terug"},
         {"en", "alsWisbordje", "Send as a task · whiteboard"},
         {"nl", "laden", "Even kijken welke klassen je hebt…"},
         {"en", "antwoordOptioneel", "The right answer (optional; then the board checks it)"},
@@ -119,7 +119,8 @@ TEST(Taal, FixedTexts) {
         {"fr", "updateKnop", "Mettre à jour vers %@ et redémarrer"},
         {"es", "updateGeen", "Tienes la última versión."},
         {"fr", "updateGeen", "Tu as la dernière version."},
-        {"de", "sneltoets", "⌃⌥B blendet die Leiste aus und ein"},
+        {"de", "sneltoets", "Strg+Alt+B blendet die Leiste aus und ein"},
+        {"fr", "sneltoets", "Ctrl+Alt+B masque et affiche la barre"},
         {"fr", "updateKlaar",
          "La version %@ est prête. Elle s’installe à la fermeture, ou maintenant via le menu."},
     };
@@ -248,4 +249,27 @@ TEST(Taal, WebsiteFollowsTheSettingButNotTheLanguage) {
     EXPECT_EQ(Taal::site(), Taal::ingebouwdeSite(code));
     Instellingen::wis(Instellingen::site);
     EXPECT_EQ(Taal::site(), Taal::ingebouwdeSite(code));
+}
+
+// A PC keyboard has no ⌥ key: on Linux every hot key is written out as the
+// keys say, in the teacher's language.
+TEST(HotkeyLabels, WrittenAsThePcKeyboardSays) {
+    for (const QString& code : Taal::codes())
+        for (const QString& sleutel : Taal::woorden().value(code).keys()) {
+            const QString tekst = Taal::tekst(code, sleutel);
+            EXPECT_FALSE(tekst.contains(u'⌃') || tekst.contains(u'⌥')) << tekst8(code + " " + sleutel);
+        }
+    EXPECT_EQ(Taal::sneltoets('P'), Taal::t("ctrlToets") + "+Alt+P");
+
+    const struct {
+        const char *in, *uit;
+    } gevallen[] = {
+        {"⌃⌥B zet de balk weg", "Strg+Alt+B zet de balk weg"},
+        {"eerst ⌃⌥p, dan ⌃⌥Z", "eerst Strg+Alt+P, dan Strg+Alt+Z"},
+        {"geen toets", "geen toets"},
+        {"alleen ⌃⌥", "alleen ⌃⌥"},
+        {"", ""},
+    };
+    for (const auto& g : gevallen)
+        EXPECT_EQ(Toetsnaam::inTekst(QString::fromUtf8(g.in), "Strg"), QString::fromUtf8(g.uit)) << g.in;
 }

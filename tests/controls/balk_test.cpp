@@ -98,7 +98,7 @@ TEST_F(BalkTest, SixteenItemsInOrderAndEachButtonDoesItsAction) {
         EXPECT_TRUE(k->heeftSymbool());
         const QString woord = Taal::t(v.sleutel);
         EXPECT_EQ(k->woord(), woord);
-        EXPECT_EQ(k->toolTip(), v.toets ? woord + QString::fromUtf8(" · ⌃⌥") + v.toets : woord);
+        EXPECT_EQ(k->toolTip(), v.toets ? woord + " · " + Taal::t("ctrlToets") + "+Alt+" + v.toets : woord);
 
         baas.oproepen.clear();
         klik(k);

@@ -1,5 +1,6 @@
 // The toolbar on a real X server, clicked with the real pointer.
 #include "basis/instellingen.h"
+#include "basis/taal.h"
 #include "controls/balk.h"
 #include "controls/balkknop.h"
 #include "controls/greep.h"
@@ -74,5 +75,5 @@ TEST_F(BalkX11, TheTooltipAppearsAlsoWhenBrimvelIsNotActive) {
     xdotool({"mousemove", getal(pen.x()), getal(pen.y())});
     EXPECT_TRUE(Hulp::wachtTot([] { return QToolTip::isVisible(); }, 4000));
     EXPECT_EQ(QToolTip::text(), knop("pencil")->toolTip());
-    EXPECT_TRUE(QToolTip::text().endsWith(QString::fromUtf8(" · ⌃⌥P")));
+    EXPECT_TRUE(QToolTip::text().endsWith(" · " + Taal::t("ctrlToets") + "+Alt+P"));
 }

@@ -1,0 +1,150 @@
+// The command line, and the process as a user starts it from a terminal.
+#include "app/opdrachtregel.h"
+#include "basis/versie.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Geval {
+    QStringList argumenten;
+    Opdracht::Soort soort;
+    bool stil;
+    QList<Doel> acties;
+    QList<QByteArray> regels; // what a later launch sends the running one
+};
+
+} // namespace
+
+TEST(CommandLine, ReadsWhatALaunchAsks) {
+    using S = Opdracht::Soort;
+    const Geval gevallen[] = {
+        {{"brimvel"}, S::start, false, {}, {"heropen"}},
+        {{"brimvel", "--stil"}, S::start, true, {}, {}},
+        {{"brimvel", "--pen"}, S::start, false, {Doel::pen}, {"pen"}},
+        {{"brimvel", "--clear", "--pen", "--undo", "--redo", "--toggle"},
+         S::start,
+         false,
+         {Doel::wis, Doel::pen, Doel::terug, Doel::opnieuw, Doel::verberg},
+         {"clear", "pen", "undo", "redo", "toggle"}},
+        {{"brimvel", "--undo", "--undo"}, S::start, false, {Doel::terug, Doel::terug}, {"undo", "undo"}},
+        {{"brimvel", "--stil", "--toggle"}, S::start, true, {Doel::verberg}, {"toggle"}},
+        {{"brimvel", "--help"}, S::hulp, false, {}, {}},
+        {{"brimvel", "-h"}, S::hulp, false, {}, {}},
+        {{"brimvel", "--pen", "--version"}, S::versie, false, {}, {}},
+        {{"brimvel", "-v"}, S::versie, false, {}, {}},
+        // Only the exact word starts hidden; anything else is a mistake.
+        {{"brimvel", "--stilte"}, S::fout, false, {}, {}},
+        {{"brimvel", "-stil"}, S::fout, false, {}, {}},
+        {{"brimvel", "--stil=ja"}, S::fout, false, {}, {}},
+        {{"brimvel", "pen"}, S::fout, false, {}, {}},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.argumenten.join(' ').toStdString());
+        const Opdracht o = leesOpdracht(g.argumenten);
+        EXPECT_EQ(o.soort, g.soort);
+        EXPECT_EQ(o.fout.isEmpty(), g.soort != S::fout);
+        if (g.soort != S::start) continue;
+        EXPECT_EQ(o.stil, g.stil);
+        EXPECT_EQ(o.acties, g.acties);
+        EXPECT_EQ(regelsVoor(o), g.regels);
+    }
+}
+
+TEST(CommandLine, TheRunningOneReadsTheLinesBack) {
+    for (const char* optie : {"--toggle", "--pen", "--undo", "--redo", "--clear"}) {
+        SCOPED_TRACE(optie);
+        const Opdracht o = leesOpdracht({"brimvel", optie});
+        ASSERT_EQ(o.acties.size(), 1);
+        const QList<QByteArray> regels = regelsVoor(o);
+        ASSERT_EQ(regels.size(), 1);
+        EXPECT_EQ(doelVan(regels.first()), o.acties.first());
+        EXPECT_FALSE(isHeropen(regels.first()));
+    }
+    EXPECT_TRUE(isHeropen("heropen"));
+    EXPECT_EQ(doelVan("heropen"), std::nullopt);
+    for (const QByteArray onbekend : {"", "PEN", "pen ", "quit", "digibord", "gereedschap"})
+        EXPECT_EQ(doelVan(onbekend), std::nullopt) << onbekend.constData();
+}
+
+namespace {
+
+struct Uitkomst {
+    int code = -1;
+    QString uit, fout;
+};
+
+// Runs Brimvel as a terminal would, with a home of its own and no display.
+Uitkomst draai(const QStringList& argumenten, const QString& thuis,
+               const QList<QPair<QString, QString>>& extra = {}) {
+    QProcessEnvironment omgeving = QProcessEnvironment::systemEnvironment();
+    for (const char* weg :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        omgeving.remove(weg);
+    omgeving.insert("HOME", thuis);
+    omgeving.insert("LANGUAGE", "en");
+    omgeving.insert("LANG", "en_GB.UTF-8");
+    for (const auto& [naam, waarde] : extra)
+        omgeving.insert(naam, waarde);
+    QProcess p;
+    p.setProcessEnvironment(omgeving);
+    p.start(BRIMVEL_EXE, argumenten);
+    Uitkomst u;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return u;
+    }
+    u.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    u.uit = QString::fromLocal8Bit(p.readAllStandardOutput());
+    u.fout = QString::fromLocal8Bit(p.readAllStandardError());
+    return u;
+}
+
+} // namespace
+
+TEST(CommandLine, HelpVersionAndMistakesNeedNoDisplay) {
+    QTemporaryDir thuis;
+    for (const char* hulp : {"--help", "-h"}) {
+        const Uitkomst u = draai({hulp}, thuis.path());
+        EXPECT_EQ(u.code, 0) << hulp;
+        for (const char* optie : {"--stil", "--toggle", "--pen", "--undo", "--redo", "--clear", "--version"})
+            EXPECT_TRUE(u.uit.contains(optie)) << optie;
+    }
+
+    const Uitkomst versie = draai({"--version"}, thuis.path());
+    EXPECT_EQ(versie.code, 0);
+    EXPECT_EQ(versie.uit, QStringLiteral("Brimvel %1\n").arg(Versie::tekst));
+
+    const Uitkomst fout = draai({"--stilte"}, thuis.path());
+    EXPECT_NE(fout.code, 0);
+    EXPECT_TRUE(fout.uit.isEmpty());
+    EXPECT_TRUE(fout.fout.contains("stilte"));
+    EXPECT_TRUE(fout.fout.contains("--toggle")) << "the usage follows the mistake";
+}
+
+TEST(CommandLine, OnlyWaylandSaysItNeedsX11) {
+    QTemporaryDir thuis;
+    struct Geval {
+        QList<QPair<QString, QString>> omgeving;
+        const char* woorden;
+    };
+    const Geval gevallen[] = {
+        {{{"WAYLAND_DISPLAY", "wayland-0"}}, "X11 or XWayland"},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "wayland"}}, "X11 or XWayland"},
+        {{}, "X11 display"},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.woorden);
+        const Uitkomst u = draai({}, thuis.path(), g.omgeving);
+        EXPECT_GT(u.code, 0);
+        EXPECT_EQ(u.fout.count('\n'), 1) << u.fout.toStdString();
+        EXPECT_TRUE(u.fout.contains(g.woorden)) << u.fout.toStdString();
+        QFile log(thuis.path() + "/.local/share/Brimvel/log.txt");
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("Start mislukt: " + u.fout.trimmed().mid(9)));
+    }
+}

@@ -1,0 +1,233 @@
+// Brimvel on a teacher's desktop: run on a bare X server and again under
+// Openbox with a panel and four desktops (./test does both). Driven with
+// xdotool, read with xprop, wmctrl and screenshots.
+#include "app/gereedschap.h"
+#include "basis/instellingen.h"
+#include "controls/balk.h"
+#include "controls/balkknop.h"
+#include "drawing/laag.h"
+#include "support/bureaublad.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using namespace Bureaublad;
+
+namespace {
+
+constexpr int lang = 20000; // generous: the machine may be busy
+
+QString getal(int n) {
+    return QString::number(n);
+}
+
+bool klik(QPoint p) {
+    return xdotool({"mousemove", getal(p.x()), getal(p.y()), "click", "1"});
+}
+
+// The window under the pointer at `p`: what a click there reaches.
+quint32 onder(QPoint p) {
+    const QString uit =
+        voerUit("xdotool", {"mousemove", getal(p.x()), getal(p.y()), "getmouselocation", "--shell"}).tekst;
+    const auto m = QRegularExpression("WINDOW=(\\d+)").match(uit);
+    return m.hasMatch() ? m.captured(1).toUInt() : 0;
+}
+
+// Gives `id` the keyboard the way a teacher would: by the window manager where
+// there is one.
+bool geefFocus(quint32 id) {
+    const QString venster = getal(int(id));
+    if (heeftWindowManager())
+        xdotool({"windowactivate", venster});
+    else
+        xdotool({"windowfocus", venster});
+    return Hulp::wachtTot([&] { return voerUit("xdotool", {"getwindowfocus"}).tekst.trimmed() == venster; },
+                          lang);
+}
+
+// The keys that xev saw pressed, by name.
+QStringList ingedrukt(const QString& xev) {
+    QStringList uit;
+    bool druk = false;
+    static const QRegularExpression symbool("keysym 0x[0-9a-f]+, ([A-Za-z_0-9]+)\\)");
+    for (const QString& regel : xev.split('\n')) {
+        if (regel.startsWith("KeyPress event"))
+            druk = true;
+        else if (regel.startsWith("KeyRelease event"))
+            druk = false;
+        const auto m = symbool.match(regel);
+        if (m.hasMatch() && druk) {
+            uit.append(m.captured(1));
+            druk = false;
+        }
+    }
+    return uit;
+}
+
+// Pixels of about this colour in a rectangle of the first screen as it is shown.
+int pixelsVan(QColor kleur, QRect gebied) {
+    const QImage beeld = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, gebied.x(), gebied.y(), gebied.width(), gebied.height())
+                             .toImage();
+    int n = 0;
+    for (int y = 0; y < beeld.height(); ++y)
+        for (int x = 0; x < beeld.width(); ++x) {
+            const QColor c = beeld.pixelColor(x, y);
+            n += qAbs(c.red() - kleur.red()) < 40 && qAbs(c.green() - kleur.green()) < 40 &&
+                 qAbs(c.blue() - kleur.blue()) < 40;
+        }
+    return n;
+}
+
+// A whole Brimvel in the test process, as in the application.
+struct DesktopApp : ::testing::Test {
+    std::unique_ptr<Gereedschap> app;
+
+    void SetUp() override {
+        Instellingen::wis(Instellingen::balkX);
+        Instellingen::wis(Instellingen::balkY);
+        xdotool({"mousemove", "100", "100"});
+    }
+    void TearDown() override {
+        app.reset();
+        Hulp::draai(100);
+    }
+    void start() {
+        app = std::make_unique<Gereedschap>(Schermen::lijst, QStringList{"brimvel"});
+        app->start();
+        auto getoond = [](QWidget* w) { return w->windowHandle() && w->windowHandle()->isExposed(); };
+        ASSERT_TRUE(Hulp::wachtTot([&] { return getoond(app->balk()); }, lang));
+        for (Laag* l : app->lagen())
+            ASSERT_TRUE(Hulp::wachtTot([&] { return getoond(l); }, lang));
+    }
+    QPoint knop(const char* symbool) const {
+        const BalkKnop* k = app->balk()->findChild<BalkKnop*>(symbool);
+        return k->mapToGlobal(k->rect().center());
+    }
+    bool wachtOp(Stuk stuk) const {
+        return Hulp::wachtTot([&] { return app->gekozen() == stuk; }, lang);
+    }
+    qsizetype strepen() const { return app->lagen().first()->vlak()->strepen().size(); }
+    // Clicks a toolbar button once the toolbar is what a click there reaches.
+    void klikKnop(const char* symbool) {
+        const QPoint p = knop(symbool);
+        const quint32 balk = quint32(app->balk()->winId());
+        ASSERT_TRUE(Hulp::wachtTot([&] { return onder(p) == balk; }, lang)) << "the toolbar is covered";
+        klik(p);
+    }
+};
+
+} // namespace
+
+TEST(Desktop, HidingAndShowingThreeTimesKeepsTheWindowStates) {
+    Brimvel brimvel;
+    ASSERT_TRUE(brimvel.start());
+    auto getoond = [&] { return brimvel.lagen(true).size() == 2 && brimvel.balk(true).size() == 1; };
+    auto weg = [&] { return brimvel.lagen(true).isEmpty() && brimvel.balk(true).isEmpty(); };
+    ASSERT_TRUE(Hulp::wachtTot(getoond, lang));
+    for (int keer = 1; keer <= 3; ++keer) {
+        SCOPED_TRACE(keer);
+        xdotool({"key", "ctrl+alt+b"});
+        ASSERT_TRUE(Hulp::wachtTot(weg, lang));
+        xdotool({"key", "ctrl+alt+b"});
+        ASSERT_TRUE(Hulp::wachtTot(getoond, lang));
+    }
+
+    const QList<quint32> taken = taaklijst();
+    for (quint32 id : brimvel.lagen(true) + brimvel.balk(true)) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(taken.contains(id)) << "listed in the task bar";
+        const QString staat = xprop(id, "_NET_WM_STATE");
+        for (const char* s : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+                              "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE"})
+            EXPECT_TRUE(staat.contains(s)) << s;
+        EXPECT_EQ(xprop(id, "_NET_WM_DESKTOP").toStdString(), "4294967295");
+    }
+
+    // Another desktop: still there.
+    if (bureaus() >= 2) {
+        for (int bureau : {2, 1, 0}) {
+            SCOPED_TRACE(bureau);
+            ASSERT_TRUE(xdotool({"set_desktop", getal(bureau)}));
+            ASSERT_TRUE(
+                Hulp::wachtTot([&] { return wortelProp("_NET_CURRENT_DESKTOP") == getal(bureau); }, lang));
+            EXPECT_TRUE(getoond());
+        }
+    }
+}
+
+TEST_F(DesktopApp, EscapeFromAClipToolGivesTheKeyboardBack) {
+    start();
+    // The program the teacher presents with, where the typing goes.
+    Ander invoer("stdbuf", {"-oL", "xev", "-name", "Brimvel proef invoer", "-geometry", "500x300+600+200",
+                            "-event", "keyboard"});
+    QList<quint32> venster;
+    ASSERT_TRUE(
+        Hulp::wachtTot([&] { return !(venster = zoek("^Brimvel proef invoer$", true)).isEmpty(); }, lang));
+    ASSERT_TRUE(geefFocus(venster.first()));
+
+    xdotool({"key", "ctrl+alt+k"});
+    ASSERT_TRUE(wachtOp(Stuk::knip));
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(wachtOp(Stuk::wijs));
+    xdotool({"type", "brim"});
+    EXPECT_TRUE(Hulp::wachtTot([&] { return ingedrukt(invoer.uitvoer()).join("").endsWith("brim"); }, lang))
+        << invoer.uitvoer().toStdString();
+    EXPECT_FALSE(ingedrukt(invoer.uitvoer()).contains("Escape")) << "Escape was for Brimvel";
+
+    // The toolbar lies above the overlays again: with the pen chosen, a click
+    // on it presses a button instead of drawing.
+    xdotool({"key", "ctrl+alt+p"});
+    ASSERT_TRUE(wachtOp(Stuk::pen));
+    klikKnop("highlighter");
+    EXPECT_TRUE(wachtOp(Stuk::markeer));
+    EXPECT_EQ(strepen(), 0);
+    EXPECT_TRUE(app->terug().isEmpty());
+}
+
+TEST_F(DesktopApp, DrawsOverAFullScreenWindow) {
+    start();
+    // A slideshow: a window of another program over the whole first screen,
+    // full screen where a window manager can make it so.
+    Ander vol("xlogo", {"-title", "Brimvel proef vol", "-bg", "#2080d0", "-fg", "#2080d0", "-geometry",
+                        "1920x1080+0+0"});
+    QList<quint32> venster;
+    ASSERT_TRUE(
+        Hulp::wachtTot([&] { return !(venster = zoek("^Brimvel proef vol$", true)).isEmpty(); }, lang));
+    const QString id = getal(int(venster.first()));
+    if (heeftWindowManager()) {
+        xdotool({"windowactivate", id});
+        voerUit("wmctrl", {"-i", "-r", id, "-b", "add,fullscreen"});
+        ASSERT_TRUE(Hulp::wachtTot(
+            [&] { return xprop(venster.first(), "_NET_WM_STATE").contains("FULLSCREEN"); }, lang));
+    }
+    const QColor blauw(0x20, 0x80, 0xd0);
+    const QRect streek(280, 280, 300, 160);
+    ASSERT_TRUE(Hulp::wachtTot([&] { return pixelsVan(blauw, streek) > 40000; }, lang))
+        << "the slideshow is shown";
+
+    for (int ronde = 0; ronde < 2; ++ronde) {
+        SCOPED_TRACE(ronde);
+        // The pen, from the toolbar: it is above the slideshow.
+        klikKnop("pencil");
+        ASSERT_TRUE(wachtOp(Stuk::pen));
+        xdotool({"mousemove", "300", "300", "mousedown", "1", "sleep", "0.05", "mousemove", "400", "350",
+                 "sleep", "0.05", "mousemove", "560", "420", "sleep", "0.05", "mouseup", "1"});
+        ASSERT_TRUE(Hulp::wachtTot([&] { return strepen() == ronde + 1; }, lang));
+        EXPECT_TRUE(Hulp::wachtTot([&] { return pixelsVan(app->penKleur(), streek) > 100; }, lang))
+            << "no ink over the slideshow";
+
+        klikKnop("cursorarrow");
+        EXPECT_TRUE(wachtOp(Stuk::wijs));
+        // Pointing: a click reaches the slideshow, whose window manager raises it.
+        klik({900, 600});
+        // Hidden and shown again, still above it.
+        xdotool({"key", "ctrl+alt+b"});
+        ASSERT_TRUE(Hulp::wachtTot([&] { return app->verborgen() && !app->balk()->isVisible(); }, lang));
+        EXPECT_TRUE(Hulp::wachtTot([&] { return pixelsVan(app->penKleur(), streek) == 0; }, lang));
+        xdotool({"key", "ctrl+alt+b"});
+        ASSERT_TRUE(Hulp::wachtTot([&] { return !app->verborgen() && app->balk()->isVisible(); }, lang));
+    }
+}
