@@ -2,7 +2,7 @@
 
 #include "drawing/baas.h"
 #include "drawing/inktbeeld.h"
-#include "drawing/keuze.h"
+#include "drawing/keuzegebaar.h"
 #include "drawing/lopend.h"
 #include "drawing/streep.h"
 
@@ -95,6 +95,6 @@ private:
     Strepen strepen_;
     std::optional<LopendeStreep> bezig_;
     bool gummen_ = false;
-    Keuze keuze_;
+    KeuzeGebaar keuze_;
     mutable std::optional<Uitleg> uitleg_;
 };
