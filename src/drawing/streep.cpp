@@ -168,7 +168,8 @@ void perStuk(const Streep& s, const Filter& f) {
         if (f(penStukGrenzen(s, i, penBreedte(s, i)))) return;
 }
 
-void teken(QPainter& p, const Streep& s, const Filter& nodig) {
+namespace {
+void tekenStreep(QPainter& p, const Streep& s, const Filter& nodig, bool gedeeld) {
     const QList<QPointF>& punten = s.punten();
     if (punten.isEmpty()) return;
     p.save();
@@ -176,10 +177,30 @@ void teken(QPainter& p, const Streep& s, const Filter& nodig) {
         QPen pen = penVoor(s);
         for (qsizetype i = 1; i < punten.size(); ++i)
             if (!nodig || nodig(penStukGrenzen(s, i, penBreedte(s, i)))) tekenPenStuk(p, pen, s, i);
+    } else if (gedeeld) {
+        // A path keeps caches of its own that filling fills in: each thread
+        // fills a copy of its elements.
+        QPainterPath kopie;
+        kopie.setFillRule(Qt::WindingFill);
+        kopie.addPath(s.omtrek(p.combinedTransform()));
+        vul(p, s, kopie);
     } else {
         vul(p, s, s.omtrek(p.combinedTransform()));
     }
     p.restore();
+}
+} // namespace
+
+void teken(QPainter& p, const Streep& s, const Filter& nodig) {
+    tekenStreep(p, s, nodig, false);
+}
+
+void bereidVoor(const Streep& s, const QTransform& t) {
+    if (!s.punten().isEmpty() && !alsPaden(s)) s.omtrek(t);
+}
+
+void tekenGedeeld(QPainter& p, const Streep& s, const Filter& nodig) {
+    tekenStreep(p, s, nodig, true);
 }
 
 void tekenBinnen(QPainter& p, const Streep& s, const QRectF& gebied, const QList<qsizetype>& stukken) {

@@ -84,6 +84,13 @@ using Filter = std::function<bool(const QRectF&)>;
 // A stroke drawn as one path is drawn whole.
 void teken(QPainter& p, const Streep& s, const Filter& nodig = {});
 
+// Makes ready what drawing the stroke through `t` needs, so that tekenGedeeld
+// can then draw it from several threads at once.
+void bereidVoor(const Streep& s, const QTransform& t);
+// As teken, and safe from several threads at once for one stroke once
+// bereidVoor was called with the painter's combined transform.
+void tekenGedeeld(QPainter& p, const Streep& s, const Filter& nodig);
+
 // Calls `f` with the area each separately drawn part of the stroke can colour
 // (each pen segment, or the whole stroke when it is drawn as one path) until `f` returns true.
 void perStuk(const Streep& s, const Filter& f);
