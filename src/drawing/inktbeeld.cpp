@@ -112,6 +112,7 @@ void Inktbeeld::tekenOpnieuw(const Strepen& strepen, const Tegels& vuil) {
     // Each band paints through its own painter on the same pixels: the bands
     // do not overlap, so the threads never write the same memory.
     uchar* const bits = beeld_.bits();
+    const bool alleen = banden.size() == 1;
     const auto band = [&, bits](int van, int tot) {
         const QRegion gebied = vuil.gebied(van, tot);
         if (gebied.isEmpty()) return;
@@ -129,8 +130,14 @@ void Inktbeeld::tekenOpnieuw(const Strepen& strepen, const Tegels& vuil) {
             const QRect px = naarPixels(stuk);
             return px.intersects(bandPx) && vuil.raakt(px, van, tot);
         };
-        for (const Streep* s : nodig)
-            if (raakt(s->inktGrenzen())) Inkt::tekenGedeeld(p, *s, raakt);
+        const QRectF gebiedPt = transform_.inverted().mapRect(QRectF(gebied.boundingRect()));
+        for (const Streep* s : nodig) {
+            if (!raakt(s->inktGrenzen())) continue;
+            if (alleen)
+                Inkt::teken(p, *s, raakt);
+            else
+                Inkt::tekenGedeeldBinnen(p, *s, gebiedPt, raakt);
+        }
     };
     std::vector<std::thread> hulp;
     for (size_t i = 1; i < banden.size(); ++i)
