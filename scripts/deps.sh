@@ -10,7 +10,7 @@ PACKAGES=(
   libarchive-dev libssl-dev openssl libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb x11-utils x11-xserver-utils xdotool xcompmgr
+  xvfb x11-utils x11-xserver-utils xdotool xcompmgr xclip
   fonts-dejavu-core
 )
 

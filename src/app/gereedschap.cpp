@@ -1,12 +1,14 @@
 #include "app/gereedschap.h"
 
 #include "basis/taal.h"
+#include "clip/paneel.h"
 #include "controls/balk.h"
 #include "controls/melding.h"
 #include "controls/sneltoetsen.h"
 #include "drawing/laag.h"
 #include "drawing/tekenvlak.h"
 #include "platform/schermwachter.h"
+#include "platform/toetsenbord.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -40,6 +42,8 @@ void Gereedschap::pas() {
 }
 
 void Gereedschap::legBovenop() {
+    // The send panel floats above the overlays, the toolbar and notice above all.
+    if (PaneelVenster* paneel = Paneel::venster(); paneel && paneel->isVisible()) paneel->raise();
     if (balk_ && balk_->isVisible()) balk_->raise();
     if (melding_) melding_->raise();
 }
@@ -93,8 +97,12 @@ void Gereedschap::volgSchermen() {
 void Gereedschap::kies(Stuk stuk) {
     gekozen_ = (stuk == gekozen_) ? Stuk::wijs : stuk;
     lagen_.pasAan(gekozen_);
-    // The overlay under the pointer takes the keyboard, so Escape reaches it.
-    if (isKeuze(gekozen_)) lagen_.geefToetsenbord(QCursor::pos());
+    // The overlay under the pointer takes the keyboard, so Escape reaches it; the
+    // send panel that follows a clip gives it back to the program it came from.
+    if (isKeuze(gekozen_)) {
+        Toetsenbord::onthoud();
+        lagen_.geefToetsenbord(QCursor::pos());
+    }
     pas();
     // Also while hidden: choosing a tool brings the toolbar back to the front.
     if (balk_) balk_->show();
@@ -158,6 +166,25 @@ void Gereedschap::maakOngedaan() {
 
 void Gereedschap::doeOpnieuw() {
     if (geschiedenis_.doeOpnieuw()) pas();
+}
+
+void Gereedschap::verbergVoorOpname() {
+    opnameWeg_.clear();
+    for (QWidget* w : {static_cast<QWidget*>(balk_.get()), static_cast<QWidget*>(melding_.data())})
+        if (w && w->isVisible()) {
+            w->hide();
+            opnameWeg_.append(w);
+        }
+    // The overlays show the pointing tool now, not the selection's dim: painted
+    // at once, so the screen only has to catch up, not wait for our next turn.
+    for (Laag* l : lagen())
+        if (l->isVisible()) l->vlak()->repaint();
+}
+
+void Gereedschap::terugNaOpname() {
+    for (const QPointer<QWidget>& w : std::exchange(opnameWeg_, {}))
+        if (w) w->show();
+    legBovenop();
 }
 
 void Gereedschap::knip(const QList<QPointF>& vorm, bool lasso, const Scherm& scherm) {

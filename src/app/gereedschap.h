@@ -2,6 +2,7 @@
 
 #include "app/diensten.h"
 #include "basis/stuk.h"
+#include "clip/knipbaas.h"
 #include "controls/bediening.h"
 #include "drawing/baas.h"
 #include "drawing/geschiedenis.h"
@@ -26,7 +27,7 @@ class Sneltoetsen;
 // overlays of all screens and the undo history. Every control changes that
 // state through these operations, after which the toolbar follows (`veranderd`
 // tells anyone else who shows that state).
-class Gereedschap : public QObject, public Baas, public Bediening {
+class Gereedschap : public QObject, public Baas, public Bediening, public KnipBaas {
     Q_OBJECT
 public:
     using Stap = ::Stap;
@@ -68,7 +69,10 @@ public:
     // The application was opened again while running: bring everything back.
     void heropen();
     // Shows an already translated text for a few seconds; a newer one replaces it.
-    void meld(const QString& tekst);
+    void meld(const QString& tekst) override;
+    // Toolbar and notice leave the screen while a clip is grabbed, and come back.
+    void verbergVoorOpname() override;
+    void terugNaOpname() override;
 
     void onthoud(const Stap& stap) override;
     void maakOngedaan() override;
@@ -103,4 +107,5 @@ private:
     std::unique_ptr<Sneltoetsen> haken_;
     QPointer<Melding> melding_;
     std::unique_ptr<SchermWachter> schermWachter_;
+    QList<QPointer<QWidget>> opnameWeg_; // what the grab took off the screen
 };

@@ -5,8 +5,6 @@
 #include <QTimer>
 
 int main(int argc, char** argv) {
-    // The web views share one GL context; Qt wants to know before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Brimvel");
     QApplication::setApplicationName("Brimvel");

@@ -1,16 +1,11 @@
 #include "controls/stijl.h"
 
-#include <QGuiApplication>
-#include <QPaintDevice>
+#include "basis/letter.h"
 
 namespace Stijl {
 
 QFont letter(qreal punten, QFont::Weight gewicht, const QPaintDevice* apparaat) {
-    QFont f = QGuiApplication::font();
-    const qreal dpi = apparaat && apparaat->logicalDpiY() > 0 ? apparaat->logicalDpiY() : 96.0;
-    f.setPointSizeF(punten * 72.0 / dpi);
-    f.setWeight(gewicht);
-    return f;
+    return Letter::systeem(punten, gewicht, apparaat);
 }
 
 } // namespace Stijl

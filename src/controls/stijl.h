@@ -13,9 +13,7 @@ inline const QColor rand{223, 229, 238}; // toolbar border and separators
 inline const QColor aan{230, 236, 245};  // the chosen tool's button
 inline const QColor greepStip{138, 151, 171};
 
-// The system font at `punten` points. Brimvel measures in points of 1/72 inch
-// at 72 per inch, which are Qt's logical pixels, so the size is converted
-// through the device's logical resolution.
+// The system font at `punten` design points (see basis/letter.h).
 QFont letter(qreal punten, QFont::Weight gewicht, const QPaintDevice* apparaat);
 
 } // namespace Stijl

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include "platform/browserscripts.h"
+#include "platform/schermgreep_x11.h"
 #include "platform/sneltoetsgreep_x11.h"
 #include "platform/systeemvak.h"
 #include "platform/xdgautostart.h"
@@ -68,6 +69,11 @@ std::unique_ptr<OpenBijInloggen> openBijInloggen(const QString& identiteit) {
     const QString map =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/autostart";
     return std::make_unique<XdgAutostart>(map, identiteit, QCoreApplication::applicationFilePath());
+}
+
+std::unique_ptr<SchermGreep> schermGreep() {
+    if (alleenNull() || !isX11()) return std::make_unique<SchermGreepGeen>();
+    return std::make_unique<SchermGreepX11>();
 }
 
 std::unique_ptr<Browserscripts> browserscripts() {

@@ -6,6 +6,7 @@
 
 class Browserscripts;
 class OpenBijInloggen;
+class SchermGreep;
 class SneltoetsGreep;
 class Systeemvak;
 
@@ -25,6 +26,8 @@ std::unique_ptr<SneltoetsGreep> sneltoetsGreep(std::function<void(quint32)> inge
 std::unique_ptr<Systeemvak> systeemvak();
 // The XDG autostart entry `identiteit`.desktop for the running executable.
 std::unique_ptr<OpenBijInloggen> openBijInloggen(const QString& identiteit);
+// Screen grabs: the root window's pixels on an X11 session.
+std::unique_ptr<SchermGreep> schermGreep();
 // No browser on Linux can be scripted: always the null form here.
 std::unique_ptr<Browserscripts> browserscripts();
 

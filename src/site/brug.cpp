@@ -3,8 +3,18 @@
 #include "basis/log.h"
 #include "site/stillepagina.h"
 
+#include <QCoro/QCoroFuture>
 #include <QTimer>
 #include <QWebEngineScript>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// Pieces beyond this many UTF-16 code units cannot come from a reply the page let through: its
+// JSON, written out again, is at most a few times the body's bytes.
+constexpr qsizetype maxTekst = 8 * Brugscript::grens;
+
+} // namespace
 
 Brug::Brug(StillePagina* pagina, QObject* ouder) : QObject(ouder), pagina_(pagina) {
     connect(pagina, &StillePagina::consoleBericht, this, &Brug::ontvang);
@@ -23,7 +33,7 @@ QCoro::Task<std::optional<Antwoord>> Brug::vraag(QString method, QString pad,
                            [zelf = QPointer(this), nonce](const QVariant& v) {
                                // Anything but the script's own completion value: it never ran.
                                if (zelf && v.toString() != QLatin1String(Brugscript::gestart))
-                                   zelf->geef({nonce, QStringLiteral("het script liep niet"), {}});
+                                   zelf->geef({nonce, {}, QStringLiteral("het script liep niet"), {}});
                            });
     co_await Wacht{open.get()};
 
@@ -32,12 +42,36 @@ QCoro::Task<std::optional<Antwoord>> Brug::vraag(QString method, QString pad,
         Log::schrijf("API " + pad + ": " + *uitslag.fout);
         co_return std::nullopt;
     }
-    co_return Antwoord::uitResultaat(uitslag.resultaat);
+    if (!uitslag.resultaat.isObject()) co_return std::nullopt;
+    QJsonObject resultaat = uitslag.resultaat.toObject();
+    const QJsonValue lengte = resultaat.take("lengte");
+    if (lengte.isDouble() && lengte.toDouble() != open->tekst.size()) {
+        Log::schrijf("API " + pad + ": het antwoord kwam niet heel door");
+        co_return std::nullopt;
+    }
+    // Parsed away from the event loop: a reply may be a megabyte of JSON. The worker keeps no copy
+    // of the reply, so the caller alone holds it. Awaited as a named future: g++ 12 may destroy a
+    // temporary co_await operand twice.
+    auto antwoord = std::make_shared<std::optional<Antwoord>>();
+    QFuture<void> lezen =
+        QtConcurrent::run([antwoord, resultaat = std::move(resultaat), tekst = std::exchange(open->tekst, {}),
+                           metData = lengte.isDouble()]() mutable {
+            if (metData) resultaat.insert("data", std::move(tekst));
+            *antwoord = Antwoord::uitResultaat(resultaat);
+        });
+    co_await lezen;
+    co_return std::move(*antwoord);
 }
 
 void Brug::ontvang(const QString& bericht) {
     auto uitslag = Brugscript::lees(bericht);
-    if (uitslag) geef(std::move(*uitslag));
+    if (!uitslag) return;
+    if (!uitslag->deel) return geef(std::move(*uitslag));
+    const auto open = open_.value(uitslag->nonce);
+    if (!open) return;
+    if (open->tekst.size() + uitslag->deel->size() > maxTekst)
+        return geef({uitslag->nonce, {}, QStringLiteral("antwoord te groot"), {}});
+    open->tekst += *uitslag->deel;
 }
 
 void Brug::geef(Brugscript::Uitslag uitslag) {
@@ -51,5 +85,5 @@ void Brug::geef(Brugscript::Uitslag uitslag) {
 void Brug::laatAllesVallen() {
     const QStringList nonces = open_.keys();
     for (const QString& nonce : nonces)
-        geef({nonce, QStringLiteral("de pagina werd verlaten voor het antwoord kwam"), {}});
+        geef({nonce, {}, QStringLiteral("de pagina werd verlaten voor het antwoord kwam"), {}});
 }

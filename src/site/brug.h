@@ -14,6 +14,8 @@ class StillePagina;
 // Runs API requests as fetches inside the hidden page and reads their outcome back. The script
 // runs in Qt's application world, apart from the page's own scripts: they can neither replace
 // the fetch nor see the request's tag, so nothing in the page can forge or swallow a reply.
+// The reply comes back in small pieces and is parsed on a worker thread, so no reply holds up the
+// event loop.
 class Brug : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +26,7 @@ public:
 
 private:
     struct Open {
+        QString tekst; // the pieces of the data text so far
         std::optional<Brugscript::Uitslag> uitslag;
         std::coroutine_handle<> wachter;
     };

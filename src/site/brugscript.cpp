@@ -14,11 +14,27 @@ constexpr qsizetype nonceLengte = 32;
 namespace Brugscript {
 
 QString regels() {
-    return QStringLiteral(
-        "const r = await fetch(pad, { method, credentials: 'include', headers: { 'x-zarpim-balk': '1', "
-        "'content-type': 'application/json' }, body: body === null ? undefined : body });\n"
-        "let data = null; try { data = await r.json(); } catch (e) {}\n"
-        "return { ok: r.ok, status: r.status, data: JSON.stringify(data) };");
+    return "const grens = " + QString::number(grens) +
+           ";\n"
+           "const teGroot = () => new Error('antwoord groter dan ' + grens + ' bytes');\n"
+           "const r = await fetch(pad, { method, credentials: 'include', cache: 'no-store', headers: { "
+           "'x-zarpim-balk': '1', 'content-type': 'application/json' }, body: body === null ? undefined : "
+           "body "
+           "});\n"
+           "if ((r.headers.get('content-encoding') ?? 'identity') === 'identity' && "
+           "Number(r.headers.get('content-length')) > grens) { r.body?.cancel().catch(() => {}); throw "
+           "teGroot(); "
+           "}\n"
+           "const delen = []; let n = 0;\n"
+           "if (r.body) { const lezer = r.body.getReader(); for (;;) { const { done, value } = await "
+           "lezer.read(); if (done) break; n += value.byteLength; if (n > grens) { lezer.cancel().catch(() "
+           "=> "
+           "{}); throw teGroot(); } delen.push(value); } }\n"
+           "const bytes = new Uint8Array(n); let plek = 0; for (const d of delen) { bytes.set(d, plek); plek "
+           "+= "
+           "d.byteLength; }\n"
+           "let data = null; try { data = JSON.parse(new TextDecoder().decode(bytes)); } catch (e) {}\n"
+           "return { ok: r.ok, status: r.status, data: JSON.stringify(data) };";
 }
 
 QString nieuwNonce() {
@@ -38,28 +54,46 @@ QString bouw(const QString& nonce, const QString& method, const QString& pad, co
             .mid(1)
             .chopped(1);
     };
+    // The data text goes out in pieces that never split a surrogate pair, then the outcome with
+    // the text's length, so a lost piece cannot pass for a whole reply.
     return "(() => {\n"
-           "const melding = (inhoud) => console.log(" +
+           "const merk = " +
            literal(voorvoegsel + nonce + " ") +
-           " + JSON.stringify(inhoud));\n"
+           ";\n"
+           "const melding = (inhoud) => console.log(merk + JSON.stringify(inhoud));\n"
            "const fout = (e) => { let t = 'onbekende fout'; try { t = String(e); } catch (x) {} melding({ "
            "fout: t "
            "}); };\n"
+           "const stuur = (uitkomst) => {\n"
+           "const tekst = typeof uitkomst.data === 'string' ? uitkomst.data : null;\n"
+           "for (let i = 0; tekst !== null && i < tekst.length;) { let eind = Math.min(i + " +
+           QString::number(deelLengte) +
+           ", tekst.length); const c = tekst.charCodeAt(eind - 1); if (eind < tekst.length && c >= 0xD800 && "
+           "c "
+           "<= 0xDBFF) eind -= 1; console.log(merk + '+' + tekst.slice(i, eind)); i = eind; }\n"
+           "melding({ uitkomst: { ok: uitkomst.ok, status: uitkomst.status, lengte: tekst === null ? null : "
+           "tekst.length } });\n"
+           "};\n"
            "(async (pad, method, body) => {\n" +
            regels() + "\n})(" + literal(pad) + ", " + literal(method) + ", " + literal(lichaam) +
-           ").then((uitkomst) => melding({ uitkomst }), fout);\n"
+           ").then(stuur).catch(fout);\n"
            "return '" +
            gestart + "';\n})()";
 }
 
 std::optional<Uitslag> lees(const QString& bericht) {
     if (!bericht.startsWith(voorvoegsel)) return std::nullopt;
-    const QString rest = bericht.mid(voorvoegsel.size());
-    if (rest.size() < nonceLengte + 1 || rest[nonceLengte] != u' ') return std::nullopt;
+    const qsizetype plek = voorvoegsel.size();
+    if (bericht.size() < plek + nonceLengte + 1 || bericht[plek + nonceLengte] != u' ') return std::nullopt;
 
     Uitslag u;
-    u.nonce = rest.left(nonceLengte);
-    const QJsonObject o = QJsonDocument::fromJson(rest.mid(nonceLengte + 1).toUtf8()).object();
+    u.nonce = bericht.mid(plek, nonceLengte);
+    const qsizetype inhoud = plek + nonceLengte + 1;
+    if (bericht.size() > inhoud && bericht[inhoud] == u'+') {
+        u.deel = bericht.mid(inhoud + 1);
+        return u;
+    }
+    const QJsonObject o = QJsonDocument::fromJson(QStringView(bericht).mid(inhoud).toUtf8()).object();
     if (o.value("fout").isString())
         u.fout = o.value("fout").toString();
     else

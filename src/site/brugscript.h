@@ -9,7 +9,18 @@
 // no page needed, so each piece is checked on its own.
 namespace Brugscript {
 
-// The request itself: three lines, the body of an asynchronous function of pad, method and body.
+// The largest reply body read, in bytes. The interface's replies are a few kilobytes (a list of
+// classes, a yes or no); a larger one is refused in the page before it is read, so it never
+// reaches Brimvel. The bound also keeps what the main thread must free of a reply small.
+inline constexpr qint64 grens = 1 << 20;
+
+// The longest piece of the reply's data text in one console message, in UTF-16 code units:
+// each message is handled on the main thread, so none may take long.
+inline constexpr qsizetype deelLengte = 32 << 10;
+
+// The request itself: the body of an asynchronous function of pad, method and body. It runs the
+// fetch past the HTTP cache, reads at most `grens` bytes of the reply (more is an error) and
+// returns ok, status and the body's JSON as text.
 QString regels();
 
 // A fresh, unguessable tag for one request (128 random bits as hex).
@@ -19,18 +30,20 @@ QString nieuwNonce();
 QJsonValue lichaam(const std::optional<QJsonObject>& body);
 
 // The script for runJavaScript: it starts the request and returns 'gestart' at once; when the
-// request settles it logs `nonce` with its outcome to the console. pad, method and body go in as
-// JSON literals, so nothing in them can change the script.
+// request settles it logs, tagged with `nonce`, the data text in pieces and then the outcome to
+// the console. pad, method and body go in as JSON literals, so nothing in them can change the
+// script.
 QString bouw(const QString& nonce, const QString& method, const QString& pad, const QJsonValue& lichaam);
 
 // The completion value the script gives when it ran.
 inline constexpr const char* gestart = "gestart";
 
-// What a console message of ours says.
+// What a console message of ours says: a piece of the data text, or the end of the request.
 struct Uitslag {
     QString nonce;
+    std::optional<QString> deel; // a piece of the data text, in order
     std::optional<QString> fout; // the request failed with this description
-    QJsonValue resultaat;        // else: what the three lines returned (undefined when unreadable)
+    QJsonValue resultaat; // else: ok, status and the length of the data text (undefined when unreadable)
 };
 
 // The message read back; nothing when it is not one of ours.

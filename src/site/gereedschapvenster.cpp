@@ -3,6 +3,7 @@
 #include "basis/taal.h"
 #include "site/webvenster.h"
 
+#include <QCloseEvent>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -19,4 +20,9 @@ GereedschapVenster::GereedschapVenster(QWebEngineProfile* profiel, QWidget* oude
     vlak->addWidget(web_);
 
     WebVenster::laad(web_, pad);
+}
+
+void GereedschapVenster::closeEvent(QCloseEvent* event) {
+    Q_EMIT gaatDicht();
+    QWidget::closeEvent(event);
 }

@@ -15,6 +15,13 @@ public:
 
     static constexpr const char* pad = "/digibord/los?kies=1";
 
+Q_SIGNALS:
+    // The window is about to close.
+    void gaatDicht();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QWebEngineView* web_ = nullptr;
 };

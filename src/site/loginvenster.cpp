@@ -1,5 +1,6 @@
 #include "site/loginvenster.h"
 
+#include "basis/letter.h"
 #include "basis/taal.h"
 #include "site/webvenster.h"
 
@@ -36,10 +37,7 @@ QWidget* LoginVenster::maakBalk() {
     balk->setPalette(p);
 
     uitleg_ = new QLabel(Taal::t("loginUitleg"), balk);
-    QFont letter = uitleg_->font();
-    letter.setPointSize(14);
-    letter.setWeight(QFont::Medium);
-    uitleg_->setFont(letter);
+    uitleg_->setFont(Letter::systeem(14, QFont::Medium, uitleg_));
     QPalette wit = uitleg_->palette();
     wit.setColor(QPalette::WindowText, Qt::white);
     uitleg_->setPalette(wit);

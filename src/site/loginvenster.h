@@ -16,6 +16,7 @@ public:
 
     QWebEngineView* web() const { return web_; }
     QPushButton* knop() const { return knop_; }
+    QLabel* uitleg() const { return uitleg_; }
 
     static constexpr const char* telefoonPad = "/tv";
     static constexpr const char* formulierPad = "/leerkracht?verder=%2Fdigibord";

@@ -2,24 +2,20 @@
 
 #include "basis/log.h"
 #include "basis/taal.h"
-#include "platform/mappen.h"
-#include "site/brug.h"
-#include "site/gereedschapvenster.h"
-#include "site/loginvenster.h"
-#include "site/stillepagina.h"
-#include "site/webvenster.h"
+#include "platform/peer.h"
 
 #include <QCoreApplication>
-#include <QCoro/QCoroTimer>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-
-using namespace std::chrono_literals;
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 
 Site& Site::shared() {
     static Site* een = [] {
         auto* site = new Site;
-        // The web engine must let go of its pages and profile while the application still exists.
+        // The web process ends with the application, not after it.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, site, &Site::ruimOp);
         return site;
     }();
@@ -30,97 +26,233 @@ Site::Site(QObject* ouder) : Site(Opties{}, ouder) {}
 
 Site::Site(Opties opties, QObject* ouder)
     : QObject(ouder), opties_(std::move(opties)),
-      melder_(opties_.melder ? opties_.melder : [](const QString&) {}) {}
+      melder_(opties_.melder ? opties_.melder : [](const QString&) {}) {
+    herstart_.setSingleShot(true);
+    connect(&herstart_, &QTimer::timeout, this, &Site::begin);
+}
 
 Site::~Site() {
     ruimOp();
 }
 
-void Site::ruimOp() {
-    opgeruimd_ = true;
-    loginVenster_ = nullptr;
-    for (const QPointer<QWidget>& venster : std::as_const(loginVensters_))
-        delete venster.data();
-    loginVensters_.clear();
-    qDeleteAll(open_);
-    open_.clear();
-    brug_.reset();
-    stil_.reset();
-    profiel_.reset();
+QString Site::helperPad() const {
+    if (!opties_.helper.isEmpty()) return opties_.helper;
+    return QCoreApplication::applicationDirPath() + "/brimvel-web";
 }
 
-QWebEngineProfile* Site::profiel() {
-    if (!profiel_ && !opgeruimd_) {
-        // Named, so cookies and storage live on disk and the teacher stays logged in.
-        profiel_ = std::make_unique<QWebEngineProfile>(QStringLiteral("Brimvel"));
-        profiel_->setPersistentStoragePath(opties_.opslag.isEmpty() ? Mappen::data() + "/web"
-                                                                    : opties_.opslag);
-        profiel_->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-        profiel_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    }
-    return profiel_.get();
+qint64 Site::helperPid() const {
+    return socket_ && proces_ ? proces_->processId() : 0;
 }
 
-QCoro::Task<> Site::verborgen() {
-    if (!stil_) {
-        if (!profiel()) co_return;
-        stil_ = std::make_unique<StillePagina>(profiel(), opties_.laadTijd);
-        brug_ = std::make_unique<Brug>(stil_.get());
+void Site::start() {
+    gestart_ = true;
+    if (socket_)
+        stuur({{"soort", "start"}});
+    else
+        begin();
+}
+
+// Starts the web process unless one runs. It gets the name of a socket that exists only until it
+// connected, in the user's own runtime folder; the connection counts only when it comes from the
+// process started here.
+void Site::begin() {
+    if (opgeruimd_ || proces_) return;
+    herstart_.stop();
+    QString map = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (map.isEmpty()) map = QDir::tempPath();
+    const QString naam =
+        map + "/brimvel-web-" + QString::number(QRandomGenerator::system()->generate64(), 16);
+
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    server_->setMaxPendingConnections(1);
+    if (!server_->listen(naam)) {
+        Log::schrijf("Webproces: geen socket (" + server_->errorString() + ")");
+        delete server_;
+        server_ = nullptr;
+        verbinding_.wekAlle();
+        return;
     }
-    co_await stil_->verborgen(Taal::site());
+    connect(server_, &QLocalServer::newConnection, this, &Site::nieuweVerbinding);
+
+    proces_ = new QProcess(this);
+    proces_->setProcessChannelMode(QProcess::ForwardedChannels);
+    QStringList argumenten{"--verbinding", naam, "--laadtijd", QString::number(opties_.laadTijd.count())};
+    if (!opties_.opslag.isEmpty()) argumenten << "--opslag" << opties_.opslag;
+    connect(proces_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus hoe) {
+        weg(hoe == QProcess::CrashExit ? QStringLiteral("het webproces is gestopt")
+                                       : "het webproces is gestopt (" + QString::number(code) + ")");
+    });
+    connect(proces_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError fout) {
+        if (fout == QProcess::FailedToStart) weg("het webproces start niet (" + proces_->errorString() + ")");
+    });
+    proces_->start(helperPad(), argumenten);
+    // A web process that never reports is as good as none.
+    QTimer::singleShot(30'000, proces_, [this] {
+        if (!socket_) weg("het webproces meldt zich niet");
+    });
+}
+
+void Site::nieuweVerbinding() {
+    while (QLocalSocket* s = server_ ? server_->nextPendingConnection() : nullptr) {
+        const std::optional<qint64> wie = Peer::pid(s->socketDescriptor());
+        if (socket_ || !proces_ || !wie || *wie != proces_->processId()) {
+            Log::schrijf("Webproces: verbinding van een ander proces geweigerd");
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
+        socket_ = s;
+        // Nobody else may connect from now on: the name goes.
+        server_->close();
+        lezer_ = {};
+        connect(socket_, &QLocalSocket::readyRead, this, &Site::ontvang);
+        connect(socket_, &QLocalSocket::disconnected, this, [this] { weg("het webproces is gestopt"); });
+        if (gestart_) stuur({{"soort", "start"}});
+        verbinding_.wekAlle();
+        Q_EMIT verbonden();
+    }
+}
+
+QCoro::Task<bool> Site::verbind() {
+    QPointer<Site> zelf(this);
+    if (socket_) co_return true;
+    begin();
+    while (zelf && !zelf->socket_ && zelf->proces_)
+        co_await verbinding_.wacht();
+    co_return zelf && zelf->socket_;
+}
+
+bool Site::stuur(QJsonObject bericht) {
+    if (!socket_) return false;
+    // The web process speaks of the website Brimvel uses now.
+    bericht.insert("taal", Taal::code());
+    bericht.insert("site", Taal::site());
+    socket_->write(Bericht::verpak(bericht));
+    return true;
 }
 
 QCoro::Task<std::optional<Antwoord>> Site::api(QString method, QString pad, std::optional<QJsonObject> body) {
     QPointer<Site> zelf(this);
-    co_await verborgen();
-    if (!zelf || !stil_) co_return std::nullopt;
-    // After a load that timed out the old document may still be there; a request from it would
-    // go to the previous website with that website's session.
-    if (!stil_->opSite(Taal::site())) {
-        Log::schrijf("API " + pad + ": geen pagina van " + Taal::site());
+    if (opgeruimd_) co_return std::nullopt;
+    if (!co_await verbind()) {
+        if (zelf) Log::schrijf("API " + pad + ": geen webproces");
         co_return std::nullopt;
     }
-    co_return co_await brug_->vraag(method, pad, body);
+    const qint64 nr = volgend_++;
+    auto open = std::make_shared<Open>(Open{pad, std::nullopt, false, Wachtlijst(this)});
+    open_.insert(nr, open);
+    QJsonObject bericht{{"soort", "api"}, {"nr", nr}, {"method", method}, {"pad", pad}};
+    if (body) bericht.insert("body", *body);
+    stuur(bericht);
+    QTimer::singleShot(opties_.wachtTijd, this, [this, nr] {
+        if (std::shared_ptr<Open> o = open_.take(nr)) {
+            Log::schrijf("API " + o->pad + ": geen antwoord van het webproces");
+            beeindig(o, std::nullopt);
+        }
+    });
+    while (!open->klaar)
+        co_await open->wacht.wacht();
+    co_return open->antwoord;
+}
+
+void Site::beeindig(std::shared_ptr<Open> open, std::optional<Antwoord> antwoord) {
+    open->antwoord = std::move(antwoord);
+    open->klaar = true;
+    open->wacht.wekAlle();
+}
+
+void Site::ontvang() {
+    const auto berichten = lezer_.lees(socket_->readAll());
+    if (!berichten) {
+        Log::schrijf("Webproces: onleesbaar bericht");
+        if (proces_) proces_->kill();
+        return;
+    }
+    for (const QJsonObject& bericht : *berichten)
+        doe(bericht);
+}
+
+void Site::doe(const QJsonObject& bericht) {
+    const QString soort = bericht.value("soort").toString();
+    const qint64 nr = bericht.value("nr").toInteger(-1);
+    if (soort == "antwoord") {
+        if (std::shared_ptr<Open> o = open_.take(nr))
+            beeindig(o, Bericht::uitVeld(bericht.value("antwoord")));
+        // A web process that answers is a healthy one.
+        pauze_ = 1'000;
+    } else if (soort == "melding") {
+        melder_(bericht.value("tekst").toString());
+    } else if (soort == "ingelogd") {
+        if (std::function<void()> daarna = daarna_.take(nr)) daarna();
+    }
+}
+
+// The web process ended or its connection broke: every request under way returns nothing, and a
+// new web process starts after a pause that grows while they keep dying.
+void Site::weg(const QString& reden) {
+    if (!proces_ && !socket_ && !server_) return;
+    if (proces_) {
+        proces_->disconnect(this);
+        if (proces_->state() != QProcess::NotRunning) {
+            proces_->kill();
+            proces_->waitForFinished(1'000);
+        }
+        proces_->deleteLater();
+        proces_ = nullptr;
+    }
+    if (socket_) {
+        socket_->disconnect(this);
+        socket_->abort();
+        socket_->deleteLater();
+        socket_ = nullptr;
+    }
+    if (server_) {
+        server_->deleteLater();
+        server_ = nullptr;
+    }
+    if (!opgeruimd_) Log::schrijf("Webproces: " + reden);
+    const auto open = std::exchange(open_, {});
+    for (auto it = open.begin(); it != open.end(); ++it) {
+        Log::schrijf("API " + it.value()->pad + ": " + reden);
+        beeindig(it.value(), std::nullopt);
+    }
+    daarna_.clear();
+    verbinding_.wekAlle();
+    if (opgeruimd_) return;
+    herstart_.start(pauze_);
+    pauze_ = std::min(pauze_ * 2, 60'000);
 }
 
 void Site::inloggen(std::function<void()> daarna) {
-    if (loginVenster_) {
-        WebVenster::naarVoren(loginVenster_);
-        return;
-    }
-    if (!profiel()) return;
-    auto* venster = new LoginVenster(profiel());
-    venster->setAttribute(Qt::WA_DeleteOnClose);
-    connect(venster, &LoginVenster::gaatDicht, this, [this, venster] {
-        if (loginVenster_ == venster) loginVenster_ = nullptr;
-    });
-    loginVenster_ = venster;
-    loginVensters_.append(venster);
-    WebVenster::toon(venster);
-    speurLogin(venster, std::move(daarna));
-}
-
-QCoro::Task<> Site::speurLogin(QPointer<LoginVenster> venster, std::function<void()> daarna) {
-    QPointer<Site> zelf(this);
-    const auto nogOpen = [&] { return zelf && venster && zelf->loginVenster_ == venster; };
-    while (nogOpen()) {
-        co_await QCoro::sleepFor(2s);
-        if (!nogOpen()) co_return;
-        const std::optional<Antwoord> antwoord = co_await api("GET", extensiePad, std::nullopt);
-        // Closed by the teacher while the request ran: that window's login no longer counts.
-        if (!nogOpen()) co_return;
-        if (antwoord && antwoord->ingelogd()) {
-            venster->close();
-            melder_(Taal::t("ingelogd"));
-            if (daarna) daarna();
-            co_return;
-        }
-    }
+    if (opgeruimd_) return;
+    const qint64 nr = volgend_++;
+    [](QPointer<Site> zelf, qint64 nr, std::function<void()> daarna) -> QCoro::Task<> {
+        if (!zelf || !co_await zelf->verbind() || !zelf) co_return;
+        if (daarna) zelf->daarna_.insert(nr, std::move(daarna));
+        zelf->stuur({{"soort", "inloggen"}, {"nr", nr}});
+    }(this, nr, std::move(daarna));
 }
 
 void Site::gereedschapVenster() {
-    if (!profiel()) return;
-    auto* venster = new GereedschapVenster(profiel());
-    WebVenster::toon(venster);
-    open_.append(venster);
+    if (opgeruimd_) return;
+    [](QPointer<Site> zelf) -> QCoro::Task<> {
+        if (!zelf || !co_await zelf->verbind() || !zelf) co_return;
+        zelf->stuur({{"soort", "gereedschap"}});
+    }(this);
+}
+
+void Site::ruimOp() {
+    if (opgeruimd_) return;
+    opgeruimd_ = true;
+    herstart_.stop();
+    // Told by the closed connection, the web process closes its windows and profile and ends.
+    if (socket_) {
+        socket_->disconnect(this);
+        socket_->disconnectFromServer();
+        if (socket_->state() != QLocalSocket::UnconnectedState) socket_->waitForDisconnected(1'000);
+    }
+    if (proces_ && proces_->state() != QProcess::NotRunning && !proces_->waitForFinished(3'000))
+        proces_->kill();
+    weg("Brimvel sluit af");
 }

@@ -1,26 +1,30 @@
 #pragma once
 
 #include "site/antwoord.h"
+#include "site/bericht.h"
+#include "site/wachtlijst.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QJsonObject>
-#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class Brug;
-class LoginVenster;
-class QWebEngineProfile;
-class QWidget;
-class StillePagina;
+class QLocalServer;
+class QLocalSocket;
+class QProcess;
 
-// Brimvel's own session with the website: one web profile shared by the hidden page that every
-// API request runs in and by the login and tools windows, so a login in a window counts at once
-// for every request.
+// Brimvel's session with the website. The web engine itself (the profile, the hidden page every
+// API request runs in, the login and tools windows) lives in a helper process of its own, so
+// Brimvel neither loads it nor waits for it, and a crash or hang of a web page never takes the
+// ink, the toolbar or the hot keys with it. This side starts the helper, restarts it when it
+// dies, and speaks to it over a local socket only the helper it started may use.
 class Site : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +35,10 @@ public:
         Melder melder;                              // none: notices go nowhere
         QString opslag;                             // the profile's folder; empty: the data folder
         std::chrono::milliseconds laadTijd{60'000}; // after this a page load counts as failed
+        QString helper;                             // the web program; empty: beside this program
+        // A request with no reply after this long returns nothing; the page's own load and fetch
+        // end well before it unless the web process hangs.
+        std::chrono::milliseconds wachtTijd{150'000};
     };
 
     static Site& shared();
@@ -41,8 +49,9 @@ public:
 
     // One request of the website's JSON interface; nothing when no reply came.
     QCoro::Task<std::optional<Antwoord>> api(QString method, QString pad, std::optional<QJsonObject> body);
-    // Makes sure the hidden page shows a document of the current website origin.
-    QCoro::Task<> verborgen();
+    // Starts the web process ahead of its first use and has it load the hidden page; the
+    // application calls this once it is idle after start-up.
+    void start();
 
     // Shows the login window, or brings the open one forward. `daarna` runs once after a login
     // this window saw; the `daarna` of a call that only brings the window forward is dropped.
@@ -52,27 +61,48 @@ public:
 
     void zetMelder(Melder melder) { melder_ = std::move(melder); }
 
-    QWebEngineProfile* profiel();
-    StillePagina* stil() const { return stil_.get(); }
-    LoginVenster* loginVenster() const { return loginVenster_; }
-    const QList<QWidget*>& open() const { return open_; }
-
-    // Closes the windows and pages, then the profile; Qt wants them in that order. Afterwards
-    // requests return nothing and no window opens.
+    // Ends the web process; afterwards requests return nothing and no window opens.
     void ruimOp();
+
+    // The web process now running and connected; 0 when there is none.
+    qint64 helperPid() const;
 
     static constexpr const char* extensiePad = "/api/leerkracht/extensie";
 
+Q_SIGNALS:
+    // A web process connected and takes requests.
+    void verbonden();
+
 private:
-    QCoro::Task<> speurLogin(QPointer<LoginVenster> venster, std::function<void()> daarna);
+    struct Open {
+        QString pad;
+        std::optional<Antwoord> antwoord;
+        bool klaar = false;
+        Wachtlijst wacht;
+    };
+
+    void begin();
+    void nieuweVerbinding();
+    QCoro::Task<bool> verbind();
+    void ontvang();
+    void doe(const QJsonObject& bericht);
+    bool stuur(QJsonObject bericht);
+    void beeindig(std::shared_ptr<Open> open, std::optional<Antwoord> antwoord);
+    void weg(const QString& reden);
+    QString helperPad() const;
 
     Opties opties_;
     Melder melder_;
-    std::unique_ptr<QWebEngineProfile> profiel_;
-    std::unique_ptr<StillePagina> stil_;
-    std::unique_ptr<Brug> brug_;
-    LoginVenster* loginVenster_ = nullptr;
-    QList<QPointer<QWidget>> loginVensters_; // every login window not yet deleted, for ruimOp
-    QList<QWidget*> open_;                   // every tools window, kept for the life of the process
+    QProcess* proces_ = nullptr;
+    QLocalServer* server_ = nullptr;
+    QLocalSocket* socket_ = nullptr;
+    Bericht::Lezer lezer_;
+    Wachtlijst verbinding_{this};
+    QHash<qint64, std::shared_ptr<Open>> open_;   // request number -> request under way
+    QHash<qint64, std::function<void()>> daarna_; // login number -> what runs after that login
+    qint64 volgend_ = 1;
+    bool gestart_ = false; // start() asked for the hidden page
     bool opgeruimd_ = false;
+    int pauze_ = 1'000; // before a restart; grows while the web process keeps dying
+    QTimer herstart_;
 };

@@ -5,6 +5,7 @@
 
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineView>
@@ -16,6 +17,22 @@ VensterPagina::VensterPagina(QWebEngineProfile* profiel, QObject* ouder) : QWebE
         if (WebVenster::magNaarBrowser(verzoek.requestedUrl()))
             QDesktopServices::openUrl(verzoek.requestedUrl());
     });
+}
+
+void VensterPagina::javaScriptAlert(const QUrl&, const QString& tekst) {
+    QWebEngineView* view = QWebEngineView::forPage(this);
+    QWidget* venster = view ? view->window() : nullptr;
+    if (!venster) return;
+    if (!melding_) {
+        melding_ = new QMessageBox(QMessageBox::Information, venster->windowTitle(), QString(),
+                                   QMessageBox::Ok, venster);
+        melding_->setWindowModality(Qt::NonModal);
+        melding_->setAttribute(Qt::WA_DeleteOnClose);
+        // The page's words, never markup of its own.
+        melding_->setTextFormat(Qt::PlainText);
+    }
+    melding_->setText(tekst);
+    melding_->show();
 }
 
 namespace WebVenster {

@@ -102,11 +102,10 @@ TEST(Taal, FixedTexts) {
         {"nl", "updateKlaar", "Versie %@ staat klaar. Hij gaat erin bij afsluiten, of nu via het menu."},
         {"en", "updateKlaar", "Version %@ is ready. It installs when you quit, or now from the menu."},
         {"nl", "schermopname",
-         "Voor knippen heeft de Mac toestemming nodig: Systeeminstellingen › Privacy en beveiliging › "
-         "Schermopname › Brimvel aan. Daarna de app opnieuw starten."},
-        {"en", "schermopname",
-         "To clip, the Mac needs permission: System Settings › Privacy & Security › Screen Recording › "
-         "Brimvel on. Then restart the app."},
+         "Knippen lukt hier niet: deze sessie laat Brimvel het scherm niet lezen. Log in met een X11-sessie "
+         "(op het inlogscherm bijvoorbeeld „Ubuntu op Xorg”) of sta schermopname voor Brimvel toe in de "
+         "instellingen van je bureaublad. Daarna de app opnieuw starten."},
+        {"en", "openInstellingen", "Show me how"},
         {"nl", "sneltoets", "⌃⌥B zet de balk weg en terug"},
         {"en", "alsWisbordje", "Send as a task · whiteboard"},
         {"nl", "laden", "Even kijken welke klassen je hebt…"},

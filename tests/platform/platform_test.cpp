@@ -2,6 +2,7 @@
 #include "platform/browserscripts.h"
 #include "platform/openbijinloggen.h"
 #include "platform/platform.h"
+#include "platform/schermgreep.h"
 #include "platform/sneltoetsgreep.h"
 #include "platform/systeemvak.h"
 #include "platform/xdgautostart.h"
@@ -41,6 +42,7 @@ TEST(Platform, TheNullOverrideGivesEveryServiceItsNullForm) {
     const auto scripts = Platform::browserscripts();
     EXPECT_TRUE(scripts->lopend().isEmpty());
     EXPECT_FALSE(scripts->voer("return \"ok\"").tekst);
+    EXPECT_FALSE(Platform::schermGreep()->magOpnemen());
     qunsetenv("BRIMVEL_PLATFORM");
     EXPECT_FALSE(Platform::alleenNull());
     if (!voor.isNull()) qputenv("BRIMVEL_PLATFORM", voor);
@@ -49,6 +51,10 @@ TEST(Platform, TheNullOverrideGivesEveryServiceItsNullForm) {
 TEST(Platform, WithoutAnX11SessionNoKeysAreGrabbed) {
     if (QGuiApplication::platformName() == "xcb") GTEST_SKIP() << "runs on an X11 session";
     EXPECT_FALSE(Platform::sneltoetsGreep([](quint32) {})->beschikbaar());
+    // Nor is the screen read: a clip then asks for permission instead.
+    const auto greep = Platform::schermGreep();
+    EXPECT_FALSE(greep->magOpnemen());
+    EXPECT_EQ(greep->grijp(nullptr, {}).uitkomst, SchermGreep::Uitkomst::geweigerd);
     // And no browser on this system can be scripted.
     EXPECT_TRUE(Platform::browserscripts()->lopend().isEmpty());
 }

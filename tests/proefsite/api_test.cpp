@@ -196,7 +196,11 @@ TEST(Api, ValidSubmissionsAreStoredAndShown) {
     EXPECT_FALSE(eerste.contains("beeld"));
     EXPECT_FALSE(eerste.contains("vraag"));
     EXPECT_TRUE(QDateTime::fromString(eerste.value("tijd").toString(), Qt::ISODateWithMs).isValid());
+    EXPECT_EQ(eerste.value("velden").toArray(), (QJsonArray{"aanwijzing", "beeld", "kijken", "klasId"}));
     EXPECT_EQ(k1[1].toObject().value("soort"), "vraag");
+    EXPECT_EQ(k1[1].toObject().value("velden").toArray(),
+              (QJsonArray{"aanwijzing", "beeld", "extra", "kijken", "klasId", "vraag", "vraag.antwoord",
+                          "vraag.soort"}));
     EXPECT_EQ(tekst(k1[1].toObject().value("vraag").toObject()), R"({"antwoord":"B","soort":"abcd"})");
     EXPECT_EQ(tekst(k1[2].toObject().value("vraag").toObject()), R"({"antwoord":"","soort":"getal"})");
 
@@ -213,7 +217,12 @@ TEST(Api, ValidSubmissionsAreStoredAndShown) {
     EXPECT_NE(pagina->body.find("Schrijf &lt;b&gt;&amp;&lt;/b&gt; één"), std::string::npos);
     EXPECT_EQ(pagina->body.find("<b>&"), std::string::npos);
     EXPECT_NE(pagina->body.find("<img alt=\"\" src=\"" + jpegUrl() + "\""), std::string::npos);
-    EXPECT_NE(pagina->body.find("abcd"), std::string::npos);
+    EXPECT_NE(pagina->body.find("<dd class=\"antwoordsoort\">abcd</dd>"), std::string::npos);
+    EXPECT_NE(pagina->body.find("<dd class=\"antwoord\">B</dd>"), std::string::npos);
+    EXPECT_NE(pagina->body.find("<dd class=\"antwoordsoort\">getal</dd>\n<dt>Goede antwoord</dt><dd "
+                                "class=\"antwoord\"><em>(geen"),
+              std::string::npos);
+    EXPECT_NE(pagina->body.find("<dd class=\"soort\">wisbordje</dd>"), std::string::npos);
     EXPECT_NE(s.client().Get("/klas/k2")->body.find("laat zien"), std::string::npos);
 
     EXPECT_EQ(s.client().Get("/klas/k9")->status, 404);

@@ -101,3 +101,62 @@ TEST(StandInRoutes, SlowWaitsAsLongAsAsked) {
         EXPECT_GE(duur, std::chrono::milliseconds(g.ms)) << g.query;
     }
 }
+
+// The first page of the application's hidden page can be made to fail with an empty body.
+TEST(StandInRoutes, RobotsCanGiveAnEmptyError) {
+    DraaiendeSite s;
+    for (int status : {404, 500, 200}) {
+        auto zet = s.client().Post("/proef/robots?status=" + std::to_string(status), "", "text/plain");
+        ASSERT_TRUE(zet);
+        EXPECT_EQ(zet->status, 204);
+        auto res = s.client().Get("/robots.txt");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, status);
+        EXPECT_EQ(res->body, status == 200 ? "User-agent: *\nDisallow:\n" : "") << status;
+    }
+    auto fout = s.client().Post("/proef/robots?status=99", "", "text/plain");
+    ASSERT_TRUE(fout);
+    EXPECT_EQ(fout->status, 400);
+
+    auto om =
+        s.client().Post("/proef/robots?status=302&naar=http%3A%2F%2F127.0.0.1%3A9%2Fx", "", "text/plain");
+    ASSERT_TRUE(om);
+    EXPECT_EQ(om->status, 204);
+    auto res = s.client().Get("/robots.txt");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 302);
+    EXPECT_EQ(res->get_header_value("Location"), "http://127.0.0.1:9/x");
+    for (const char* naar : {"https%3A%2F%2Felders.nl%2F", "http%3A%2F%2F127.0.0.1%3A9%2F%0D%0AX%3A%201"}) {
+        auto weg = s.client().Post(std::string("/proef/robots?status=302&naar=") + naar, "", "text/plain");
+        ASSERT_TRUE(weg);
+        EXPECT_EQ(weg->status, 400) << naar;
+    }
+}
+
+TEST(StandInRoutes, LargeGivesJsonOfExactlyTheLengthAsked) {
+    DraaiendeSite s;
+    for (const std::string vorm : {"tekst", "lijst"})
+        for (const std::string stroom : {"0", "1"})
+            for (const long long bytes : {1000LL, 300'001LL, 5LL << 20}) {
+                const std::string pad =
+                    "/proef/groot?bytes=" + std::to_string(bytes) + "&vorm=" + vorm + "&stroom=" + stroom;
+                httplib::Client c = s.client();
+                auto res = c.Get(pad);
+                ASSERT_TRUE(res) << pad;
+                EXPECT_EQ(res->status, 200) << pad;
+                EXPECT_EQ(static_cast<long long>(res->body.size()), bytes) << pad;
+                EXPECT_EQ(res->has_header("Content-Length"), stroom == "0") << pad;
+                QJsonParseError fout;
+                const QJsonDocument doc =
+                    QJsonDocument::fromJson(QByteArray::fromStdString(res->body), &fout);
+                ASSERT_TRUE(doc.isObject()) << pad << " " << fout.errorString().toStdString();
+                if (vorm == "lijst") {
+                    const QJsonArray lijst = doc.object().value("lijst").toArray();
+                    ASSERT_GT(lijst.size(), 10) << pad;
+                    EXPECT_EQ(lijst.at(3).toObject(),
+                              (QJsonObject{{"id", "k0000003"}, {"naam", "Groep 0000003"}}));
+                } else {
+                    EXPECT_EQ(doc.object().value("tekst").toString().size(), bytes - 12) << pad;
+                }
+            }
+}

@@ -73,15 +73,13 @@ TEST(Antwoord, LoggedInOnlyForTheBooleanTrue) {
     EXPECT_FALSE(met(nullptr));
 }
 
-TEST(Brugscript, TheThreeLinesVerbatim) {
-    EXPECT_EQ(Brugscript::regels(),
-              "const r = await fetch(pad, { method, credentials: 'include', headers: { 'x-zarpim-balk': '1', "
-              "'content-type': 'application/json' }, body: body === null ? undefined : body });\n"
-              "let data = null; try { data = await r.json(); } catch (e) {}\n"
-              "return { ok: r.ok, status: r.status, data: JSON.stringify(data) };");
-    // The script runs them unchanged, as the body of a function of pad, method and body.
+// The request runs as the body of a function of pad, method and body, and ends with the reply
+// record of ok, status and the body's JSON as text.
+TEST(Brugscript, TheLinesAreTheFunctionBody) {
     const QString script = Brugscript::bouw(Brugscript::nieuwNonce(), "GET", "/x", QJsonValue::Null);
     EXPECT_TRUE(script.contains("(async (pad, method, body) => {\n" + Brugscript::regels() + "\n})("));
+    EXPECT_TRUE(Brugscript::regels().endsWith(
+        "\nreturn { ok: r.ok, status: r.status, data: JSON.stringify(data) };"));
 }
 
 TEST(Brugscript, BodyIsNullOrCompactJson) {
@@ -136,6 +134,15 @@ TEST(Brugscript, ReadingNotices) {
     const auto fout = Brugscript::lees("brimvel-brug " + n + R"( {"fout":"TypeError: Failed to fetch"})");
     ASSERT_TRUE(fout);
     EXPECT_EQ(fout->fout, "TypeError: Failed to fetch");
+    EXPECT_FALSE(fout->deel);
+
+    // Pieces of the data text are taken as they are, JSON or not.
+    for (const QString& deel : {QString(R"({"a":)"), QString(), QString("+ {\"fout\":1}")}) {
+        const auto stuk = Brugscript::lees("brimvel-brug " + n + " +" + deel);
+        ASSERT_TRUE(stuk && stuk->deel);
+        EXPECT_EQ(*stuk->deel, deel);
+        EXPECT_FALSE(stuk->fout);
+    }
 
     // Ours but unreadable: a result that is no object, which the reply then rejects.
     const auto kapot = Brugscript::lees("brimvel-brug " + n + " {kapot");

@@ -1,5 +1,6 @@
 #include "support/webhulp.h"
 
+#include "site/brugscript.h"
 #include "site/stillepagina.h"
 
 #include <QElapsedTimer>
@@ -94,13 +95,18 @@ TEST_F(Api, RepliesOfTheWebsite) {
     EXPECT_EQ(logTekst(), logVoor); // replies, even errors, are no failures of the bridge
 }
 
-// The reply comes back through the console; a large one must arrive whole.
+// The reply comes back through the console in pieces; a large one must arrive whole, also when
+// a piece ends in the middle of a character that takes two UTF-16 code units.
 TEST_F(Api, ALargeReplyArrivesWhole) {
-    const QString beeld = "data:image/jpeg;base64," + QString(149'977, 'A');
-    const auto uit = vraag("POST", "/proef/echo", QJsonObject{{"beeld", beeld}}).wacht();
-    ASSERT_TRUE(uit && *uit);
-    EXPECT_EQ(QJsonDocument::fromJson(dataVan(uit).value("body").toString().toUtf8()).object().value("beeld"),
-              beeld);
+    const QString plaatjes = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(40'000);
+    const QStringList beelden = {"data:image/jpeg;base64," + QString(149'977, 'A'), plaatjes, "y" + plaatjes};
+    for (const QString& beeld : beelden) {
+        const auto uit = vraag("POST", "/proef/echo", QJsonObject{{"beeld", beeld}}).wacht();
+        ASSERT_TRUE(uit && *uit);
+        EXPECT_EQ(
+            QJsonDocument::fromJson(dataVan(uit).value("body").toString().toUtf8()).object().value("beeld"),
+            beeld);
+    }
 }
 
 TEST_F(Api, WithoutAWebsiteNothingAndALogLine) {
@@ -215,4 +221,94 @@ TEST_F(Api, ARequestUnderwayWhenTheWebsiteChangesDoesNotHang) {
     const auto uitNieuw = nieuw.wacht();
     ASSERT_TRUE(uitNieuw && *uitNieuw);
     EXPECT_EQ((*uitNieuw)->status, 204);
+}
+
+// The website answers the hidden page's first document with an error and no body (the engine then
+// shows an error page of its own under the website's address) or with no content at all (the
+// previous document stays). Requests still run in a document of the website, with its cookies
+// both ways.
+TEST_F(Api, AnEmptyFirstPageKeepsTheBridgeWorking) {
+    for (const int status : {404, 500, 204}) {
+        SCOPED_TRACE(status);
+        site = maakSite();
+        ASSERT_TRUE(proefsite.zetRobots(status));
+        const int robotsVoor = proefsite.teller("/robots.txt");
+
+        const auto echo = vraag("POST", "/proef/echo", QJsonObject{{"a", 1}}).wacht();
+        ASSERT_TRUE(echo && *echo);
+        EXPECT_EQ(dataVan(echo).value("body"), R"({"a":1})");
+        EXPECT_EQ(proefsite.teller("/robots.txt"), robotsVoor + 1);
+        EXPECT_EQ(js(site->stil(), "self.origin"), proefsite.origin());
+
+        // The phone-login page hands out a session cookie; the next request carries it.
+        ASSERT_TRUE(vraag("GET", "/tv").wacht().value_or(std::nullopt));
+        const auto sessie = vraag("GET", "/proef/echo").wacht();
+        ASSERT_TRUE(sessie && *sessie);
+        EXPECT_EQ(dataVan(sessie).value("sessie"), true);
+    }
+}
+
+// The hidden page's first document redirects to another website: requests still go to the
+// website of the setting, never with the other one's session.
+TEST_F(Api, ARedirectOfTheFirstPageDoesNotMoveTheRequests) {
+    ProefsiteProces andere;
+    ASSERT_TRUE(andere.draait());
+    ASSERT_TRUE(proefsite.zetRobots(302, andere.origin() + "/robots.txt"));
+    const auto uit = vraag("GET", "/proef/echo").wacht();
+    ASSERT_TRUE(uit && *uit);
+    EXPECT_EQ(dataVan(uit).value("methode"), "GET");
+    EXPECT_EQ(andere.teller("/robots.txt"), 1);
+    EXPECT_EQ(proefsite.teller("/proef/echo"), 1);
+    EXPECT_EQ(andere.teller("/proef/echo"), 0);
+    EXPECT_EQ(js(site->stil(), "self.origin"), proefsite.origin());
+}
+
+// A reply beyond the bound is refused in the page before it is read, whether or not the website
+// says its length: the request counts as no reply and the log says why.
+TEST_F(Api, AReplyBeyondTheBoundCountsAsNoReply) {
+    const QString grens = QString::number(Brugscript::grens);
+    const QString eenMeer = QString::number(Brugscript::grens + 1);
+    struct Geval {
+        QString pad;
+        bool antwoord;
+    };
+    const Geval gevallen[] = {
+        {"/proef/groot?bytes=" + grens, true},
+        {"/proef/groot?bytes=" + grens + "&stroom=1", true},
+        {"/proef/groot?bytes=" + eenMeer, false},
+        {"/proef/groot?bytes=" + eenMeer + "&stroom=1", false},
+        {"/proef/groot?bytes=67108864&stroom=1", false},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.pad.toStdString());
+        QElapsedTimer klok;
+        klok.start();
+        const auto uit = vraag("GET", g.pad).wacht();
+        ASSERT_TRUE(uit) << "the request never finished";
+        ASSERT_EQ(uit->has_value(), g.antwoord);
+        if (g.antwoord) {
+            EXPECT_EQ((*uit)->status, 200);
+            EXPECT_EQ(dataVan(uit).value("tekst").toString().size(), Brugscript::grens - 12);
+        } else {
+            EXPECT_TRUE(
+                logTekst().contains("  API " + g.pad + ": Error: antwoord groter dan " + grens + " bytes\n"));
+        }
+    }
+}
+
+// Two identical requests at the same time are independent: the second does not wait for the
+// first (as the engine's HTTP cache would make it).
+TEST_F(Api, TwoIdenticalRequestsAtOnceDoNotWaitForEachOther) {
+    ASSERT_TRUE(vraag("GET", "/proef/leeg").wacht().value_or(std::nullopt));
+    QElapsedTimer klok;
+    klok.start();
+    const Vraag a = vraag("GET", "/proef/traag?ms=4000");
+    const Vraag b = vraag("GET", "/proef/traag?ms=4000");
+    EXPECT_TRUE(Hulp::wachtTot([&] { return proefsite.teller("/proef/traag") == 2; }, 3'000))
+        << "the second request reached the website only after the first was answered";
+    const auto ua = a.wacht(), ub = b.wacht();
+    ASSERT_TRUE(ua && *ua && ub && *ub);
+    EXPECT_EQ(dataVan(ua).value("traag"), 4000);
+    EXPECT_EQ(dataVan(ub).value("traag"), 4000);
+    EXPECT_LT(klok.elapsed(), 7'500);
 }

@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+#include <QUrlQuery>
 
 namespace {
 
@@ -61,4 +62,18 @@ bool ProefsiteProces::keurGoed(const QString& code) const {
     int status = 0;
     wachtOp(net.post(verzoek, QJsonDocument(QJsonObject{{"code", code}}).toJson()), &status);
     return status == 200;
+}
+
+bool ProefsiteProces::zetRobots(int status, const QString& naar) const {
+    QNetworkAccessManager net;
+    QUrl adres(origin_ + "/proef/robots");
+    QUrlQuery vraag;
+    vraag.addQueryItem("status", QString::number(status));
+    if (!naar.isEmpty()) vraag.addQueryItem("naar", QString::fromLatin1(QUrl::toPercentEncoding(naar)));
+    adres.setQuery(vraag);
+    QNetworkRequest verzoek(adres);
+    verzoek.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain");
+    int antwoord = 0;
+    wachtOp(net.post(verzoek, QByteArray()), &antwoord);
+    return antwoord == 204;
 }

@@ -27,6 +27,9 @@ public:
     int teller(const QString& pad) const;
     // Approves a phone-login code, as a phone would; true when the site accepted it.
     bool keurGoed(const QString& code) const;
+    // From now on "/robots.txt" answers `status`, with no body unless it is 200, and for a
+    // redirect with `naar` as its target.
+    bool zetRobots(int status, const QString& naar = {}) const;
 
 private:
     QProcess proces_;

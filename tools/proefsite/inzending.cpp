@@ -1,6 +1,7 @@
 #include "inzending.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace proefsite {
@@ -18,6 +19,10 @@ QJsonObject Inzending::alsJson() const {
                   {"aanwijzing", QString::fromStdString(aanwijzing)},
                   {"kijken", kijken},
                   {"beeldLengte", static_cast<qint64>(beeld.size())}};
+    QJsonArray namen;
+    for (const std::string& v : velden)
+        namen.append(QString::fromStdString(v));
+    o.insert("velden", namen);
     if (vraag)
         o.insert("vraag", QJsonObject{{"soort", QString::fromStdString(vraag->soort)},
                                       {"antwoord", QString::fromStdString(vraag->antwoord)}});
@@ -144,6 +149,12 @@ std::optional<Inzending> controleerInzending(const std::string& body, const Leer
         in.vraag = Vraag{soort.toStdString(), antwoord.toString().toStdString()};
     }
 
+    for (const QString& k : o.keys()) {
+        in.velden.push_back(k.toStdString());
+        if (k == "vraag")
+            for (const QString& v : o.value(k).toObject().keys())
+                in.velden.push_back("vraag." + v.toStdString());
+    }
     in.tijd = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
     return in;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace proefsite {
 
@@ -28,6 +29,8 @@ struct Inzending {
     std::string aanwijzing;
     bool kijken = false;
     std::optional<Vraag> vraag;
+    // Every field of the body as sent, sorted; a question's fields as "vraag.soort".
+    std::vector<std::string> velden;
 
     // "vraag", "laat zien" or "wisbordje"
     std::string soort() const;

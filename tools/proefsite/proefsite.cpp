@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -128,6 +130,74 @@ std::string veld(const httplib::Request& req, const char* naam) {
 // The longest /proef/traag waits, so a test cannot tie up a worker for long.
 constexpr int maxTraag = 10'000;
 
+// The largest reply /proef/groot makes; it is streamed, never held in memory.
+constexpr long long maxGroot = 64LL << 20;
+constexpr std::size_t stukGrootte = 64 << 10;
+
+// An error reply whose body must stay empty: the error handler leaves it alone.
+const char* const leegKop = "X-Proef-Leeg";
+
+// The body of /proef/groot: a JSON object of exactly `lengte` bytes (at least 32), either one long
+// text, {"tekst":"AA…A"}, or many small class objects,
+// {"lijst":[{"id":"k0000000","naam":"Groep 0000000"},…],"x":"AA…A"}, with the filler text taking up
+// what whole items leave. Made piece by piece, so a large reply is never held in memory.
+class GrootAntwoord {
+public:
+    GrootAntwoord(std::size_t lengte, bool lijst) : lengte_(std::max<std::size_t>(lengte, 32)) {
+        const std::size_t ruimte = lengte_ - lijstBegin.size() - staart.size() - 2;
+        items_ = lijst ? ruimte / (itemLengte + 1) : 0;
+        lijstEind_ = items_ ? lijstBegin.size() + items_ * (itemLengte + 1) - 1 : 0;
+        vulBegin_ = items_ ? lijstEind_ + staart.size() : tekstBegin.size();
+    }
+    std::size_t lengte() const { return lengte_; }
+
+    // Bytes [van, van + n) of the body.
+    std::string stuk(std::size_t van, std::size_t n) const {
+        std::string uit;
+        uit.reserve(n);
+        std::size_t i = van;
+        const std::size_t eind = std::min(van + n, lengte_);
+        while (i < eind) {
+            const auto [deel, begin] = deelBij(i);
+            const std::size_t af = i - begin;
+            const std::size_t neem = std::min(deel.size() - af, eind - i);
+            uit.append(deel, af, neem);
+            i += neem;
+        }
+        return uit;
+    }
+
+private:
+    static std::string item(std::size_t n, bool komma) {
+        char tekst[64];
+        std::snprintf(tekst, sizeof tekst, R"({"id":"k%07zu","naam":"Groep %07zu"}%s)", n % 10'000'000,
+                      n % 10'000'000, komma ? "," : "");
+        return tekst;
+    }
+    static inline const std::string tekstBegin = R"({"tekst":")";
+    static inline const std::string lijstBegin = R"({"lijst":[)";
+    static inline const std::string staart = R"(],"x":")";
+    static inline const std::size_t itemLengte = item(0, false).size();
+
+    // The piece of the body that holds byte `i`, and where that piece begins.
+    std::pair<std::string, std::size_t> deelBij(std::size_t i) const {
+        const std::string& begin = items_ ? lijstBegin : tekstBegin;
+        if (i < begin.size()) return {begin, 0};
+        if (i < lijstEind_) {
+            const std::size_t k = (i - begin.size()) / (itemLengte + 1);
+            return {item(k, k + 1 < items_), begin.size() + k * (itemLengte + 1)};
+        }
+        if (i < vulBegin_) return {staart, lijstEind_};
+        if (i + 2 < lengte_) return {std::string(std::min<std::size_t>(lengte_ - 2 - i, 65536), 'A'), i};
+        return {"\"}", lengte_ - 2};
+    }
+
+    std::size_t lengte_;
+    std::size_t items_ = 0;
+    std::size_t lijstEind_ = 0;
+    std::size_t vulBegin_ = 0;
+};
+
 // Hostile page content for the application's tests: the page's own script replaces fetch and
 // console.log, copies every tagged console message with a made-up reply, and keeps logging
 // made-up replies under guessed tags.
@@ -179,7 +249,8 @@ Proefsite::Proefsite(Instellingen inst)
     // say something readable.
     server->set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            if (!res.body.empty() || res.has_header(leegKop))
+                return httplib::Server::HandlerResponse::Unhandled;
             res.set_content("Fout " + std::to_string(res.status) + "\n", "text/plain; charset=utf-8");
             return httplib::Server::HandlerResponse::Handled;
         }));
@@ -248,7 +319,15 @@ void Proefsite::paginaRoutes() {
                         klassen + "</ul>\n");
     });
 
-    server->Get("/robots.txt", [](const httplib::Request&, httplib::Response& res) {
+    server->Get("/robots.txt", [this](const httplib::Request&, httplib::Response& res) {
+        const int status = robotsStatus;
+        if (status != 200) {
+            res.status = status;
+            res.set_header(leegKop, "1");
+            std::lock_guard lock(slot);
+            if (status >= 300 && status < 400 && !robotsNaar.empty()) res.set_header("Location", robotsNaar);
+            return;
+        }
         res.set_content("User-agent: *\nDisallow:\n", "text/plain");
     });
 
@@ -275,11 +354,21 @@ void Proefsite::klasPagina(const httplib::Request& req, httplib::Response& res) 
     {
         std::lock_guard lock(slot);
         for (const Inzending& in : inzendingen[klas->id]) {
-            std::string soort = in.soort();
-            if (in.vraag) soort += " (" + in.vraag->soort + ", antwoord: \"" + in.vraag->antwoord + "\")";
-            lijst += "<li class=\"inzending\"><p>" + html(in.tijd) + " &ndash; <span class=\"soort\">" +
-                     html(soort) + "</span></p>\n<p class=\"aanwijzing\">" + html(in.aanwijzing) +
-                     "</p>\n<img alt=\"\" src=\"" + html(in.beeld) + "\" style=\"max-width:40em\"></li>\n";
+            // What a pupil would get: the picture, the instruction, and for a question what
+            // kind of answer is asked and which one the board checks against.
+            std::string regels = "<dt>Soort</dt><dd class=\"soort\">" + html(in.soort()) + "</dd>\n" +
+                                 "<dt>Aanwijzing</dt><dd class=\"aanwijzing\">" +
+                                 (in.aanwijzing.empty() ? "<em>(geen)</em>" : html(in.aanwijzing)) +
+                                 "</dd>\n";
+            if (in.vraag)
+                regels += "<dt>Antwoordsoort</dt><dd class=\"antwoordsoort\">" + html(in.vraag->soort) +
+                          "</dd>\n<dt>Goede antwoord</dt><dd class=\"antwoord\">" +
+                          (in.vraag->antwoord.empty() ? "<em>(geen: het bord kijkt niet na)</em>"
+                                                      : html(in.vraag->antwoord)) +
+                          "</dd>\n";
+            lijst += "<li class=\"inzending\"><p class=\"tijd\">" + html(in.tijd) + "</p>\n<dl>\n" + regels +
+                     "</dl>\n<img alt=\"\" src=\"" + html(in.beeld) +
+                     "\" style=\"max-width:40em;border:1px solid #ccc\"></li>\n";
         }
     }
     stuurPagina(res, 200, klas->naam,
@@ -463,6 +552,52 @@ void Proefsite::proefRoutes() {
         stuurJson(res, 200, QJsonObject{{"traag", ms}});
     });
 
+    server->Post("/proef/robots", [this](const httplib::Request& req, httplib::Response& res) {
+        const int status = QString::fromStdString(req.get_param_value("status")).toInt();
+        if (status < 200 || status > 599) return stuurFout(res, 400, "status 200-599");
+        // Only to this machine, and nothing that could split the header.
+        const std::string naar = req.get_param_value("naar");
+        const bool thuis = naar.starts_with("http://127.0.0.1:") || naar.starts_with("http://localhost:");
+        if (!naar.empty() && (!thuis || std::any_of(naar.begin(), naar.end(), [](char c) {
+                return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
+            })))
+            return stuurFout(res, 400, "naar: een adres op 127.0.0.1 of localhost");
+        {
+            std::lock_guard lock(slot);
+            robotsNaar = naar;
+        }
+        robotsStatus = status;
+        res.status = 204;
+    });
+    server->Get("/proef/groot", [](const httplib::Request& req, httplib::Response& res) {
+        const long long gevraagd = QString::fromStdString(req.get_param_value("bytes")).toLongLong();
+        const auto groot =
+            std::make_shared<GrootAntwoord>(static_cast<std::size_t>(std::clamp(gevraagd, 0LL, maxGroot)),
+                                            req.get_param_value("vorm") == "lijst");
+        if (req.get_param_value("stroom") == "1") {
+            res.set_chunked_content_provider(jsonType, [groot](std::size_t van, httplib::DataSink& sink) {
+                if (van >= groot->lengte()) {
+                    sink.done();
+                    return true;
+                }
+                const std::string stuk = groot->stuk(van, std::min(stukGrootte, groot->lengte() - van));
+                return sink.write(stuk.data(), stuk.size());
+            });
+        } else {
+            res.set_content_provider(groot->lengte(), jsonType,
+                                     [groot](std::size_t van, std::size_t n, httplib::DataSink& sink) {
+                                         const std::string stuk = groot->stuk(van, std::min(n, stukGrootte));
+                                         return sink.write(stuk.data(), stuk.size());
+                                     });
+        }
+    });
+
+    server->Get("/proef/codes", [this](const httplib::Request&, httplib::Response& res) {
+        QJsonArray lijst;
+        for (const std::string& code : sessies.codesNu())
+            lijst.append(QString::fromStdString(code));
+        stuurJson(res, 200, QJsonObject{{"codes", lijst}});
+    });
     server->Get("/proef/tellers",
                 [this](const httplib::Request&, httplib::Response& res) { tellersJson(res); });
     server->Get(R"(/proef/klas/([A-Za-z0-9_-]+)\.json)",

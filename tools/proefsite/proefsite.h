@@ -4,6 +4,7 @@
 #include "inzending.h"
 #include "sessies.h"
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -71,9 +72,11 @@ private:
     Sessies sessies;
     std::unique_ptr<ProefServer> server;
 
-    std::mutex slot;                                          // guards the two maps below
+    std::mutex slot;                                          // guards the two maps below and robotsNaar
     std::map<std::string, std::deque<Inzending>> inzendingen; // class id -> items, oldest first
     std::map<std::string, long long> tellers;                 // path -> requests
+    std::atomic<int> robotsStatus{200}; // how /robots.txt answers; anything else than 200 with no body
+    std::string robotsNaar;             // where a redirect of /robots.txt points; guarded by `slot`
 };
 
 } // namespace proefsite

@@ -52,6 +52,14 @@ bool Sessies::codeBestaat(const std::string& code) const {
     return codes.contains(code);
 }
 
+std::vector<std::string> Sessies::codesNu() const {
+    std::lock_guard lock(slot);
+    std::vector<std::string> uit;
+    for (const auto& [code, id] : codes)
+        uit.push_back(code);
+    return uit;
+}
+
 bool Sessies::keurGoed(const std::string& code, const std::string& leerkracht) {
     std::lock_guard lock(slot);
     const auto it = codes.find(code);

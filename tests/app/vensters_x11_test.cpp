@@ -1,13 +1,22 @@
 #include "support/webhulp.h"
 
+#include "controls/balk.h"
+#include "controls/balkknop.h"
 #include "site/gereedschapvenster.h"
 #include "site/loginvenster.h"
+#include "site/stillepagina.h"
 #include "support/browserhaak.h"
+#include "support/nepbaas.h"
+#include "support/x11.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QWebEngineView>
+#include <csignal>
 
 using namespace webhulp;
 
@@ -28,13 +37,33 @@ protected:
         return code;
     }
     bool ingelogdVolgensDeVerborgenPagina() {
-        const auto uit = vraag("GET", Site::extensiePad).wacht();
+        const auto uit = vraag("GET", Websessie::extensiePad).wacht();
         return uit && *uit && (*uit)->ingelogd();
     }
     static bool dicht(const QPointer<LoginVenster>& venster) { return !venster || !venster->isVisible(); }
 
     int daarna = 0;
 };
+
+// Whether process `pid` is gone (or only waits to be reaped).
+bool weg(qint64 pid) {
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray regel = stat.readAll();
+    const qsizetype na = regel.lastIndexOf(')');
+    return na < 0 || regel.mid(na + 2, 1) == "Z";
+}
+
+GereedschapVenster* geladenGereedschapVenster(Websessie& site, const QString& origin) {
+    site.gereedschapVenster();
+    auto* venster = qobject_cast<GereedschapVenster*>(site.open().last());
+    if (!venster ||
+        !Hulp::wachtTot([&] { return venster->web()->url() == QUrl(origin + "/digibord/los?kies=1"); },
+                        30'000))
+        return nullptr;
+    Hulp::wachtTot([&] { return venster->web()->page()->renderProcessPid() > 0; }, 10'000);
+    return venster;
+}
 
 QSet<QWidget*> bovensteVensters() {
     const QWidgetList lijst = QApplication::topLevelWidgets();
@@ -73,6 +102,18 @@ TEST_F(Vensters, LoginByPhoneClosesTheWindowAndSaysSo) {
     EXPECT_EQ(meldingen.size(), 1);
 }
 
+// The explanation's 14 points are design points, logical pixels, as in the toolbar and notice.
+TEST_F(Vensters, TheExplanationIsSetInDesignPoints) {
+    site->inloggen();
+    LoginVenster* venster = site->loginVenster();
+    ASSERT_TRUE(venster);
+    QFont inPixels = venster->uitleg()->font();
+    inPixels.setPixelSize(14);
+    EXPECT_NEAR(QFontMetricsF(venster->uitleg()->font(), venster->uitleg()).height(),
+                QFontMetricsF(inPixels, venster->uitleg()).height(), 0.5);
+    EXPECT_EQ(venster->uitleg()->font().weight(), QFont::Medium);
+}
+
 TEST_F(Vensters, LoginWithTheFormThroughTheButton) {
     site->inloggen([this] { ++daarna; });
     QPointer<LoginVenster> venster = site->loginVenster();
@@ -92,7 +133,7 @@ TEST_F(Vensters, LoginWithTheFormThroughTheButton) {
     ASSERT_TRUE(Hulp::wachtTot([&] { return dicht(venster); }, 8'000));
     EXPECT_EQ(meldingen, QStringList{"Je bent ingelogd"});
     EXPECT_EQ(daarna, 1);
-    const auto uit = vraag("GET", Site::extensiePad).wacht();
+    const auto uit = vraag("GET", Websessie::extensiePad).wacht();
     ASSERT_TRUE(uit && *uit && (*uit)->data);
     EXPECT_EQ((*uit)->data->value("naam"), "Juf Anna");
 }
@@ -124,7 +165,7 @@ TEST_F(Vensters, ClosingItByHandDoesNothingAndTheNextWindowChecksAgain) {
     // Not logged in: the checks go on and the window stays.
     Hulp::draai(4'500);
     EXPECT_TRUE(venster && venster->isVisible());
-    EXPECT_GE(proefsite.teller(Site::extensiePad), 2);
+    EXPECT_GE(proefsite.teller(Websessie::extensiePad), 2);
 
     venster->close();
     EXPECT_EQ(site->loginVenster(), nullptr);
@@ -160,10 +201,83 @@ TEST_F(Vensters, ToolsThreeTimesGivesThreeWindows) {
     }
     EXPECT_TRUE(Hulp::wachtTot([&] { return proefsite.teller("/digibord/los") == 3; }, 30'000));
 
-    // A closed tools window stays in the list and is never reused.
-    site->open().first()->close();
+    // A closed tools window is not reused: the next one is new.
+    QPointer<QWidget> eerste = site->open().first();
+    eerste->close();
     site->gereedschapVenster();
-    EXPECT_EQ(site->open().size(), 4);
+    EXPECT_EQ(site->open().size(), 3);
+    EXPECT_FALSE(site->open().contains(eerste.data()));
+}
+
+// Closing a tools window lets go of its page and of the web process that ran it; the hidden page
+// keeps its own.
+TEST_F(Vensters, AClosedToolsWindowReleasesItsPageAndProcess) {
+    ASSERT_TRUE(vraag("GET", "/proef/leeg").wacht().value_or(std::nullopt));
+    const qint64 stillePid = site->stil()->renderProcessPid();
+    QList<QPointer<QWebEnginePage>> paginas;
+    QList<qint64> pids;
+    for (int i = 0; i < 2; ++i) {
+        GereedschapVenster* venster = geladenGereedschapVenster(*site, proefsite.origin());
+        ASSERT_TRUE(venster);
+        paginas << venster->web()->page();
+        pids << venster->web()->page()->renderProcessPid();
+    }
+    ASSERT_FALSE(pids.contains(stillePid)) << "the windows share the hidden page's process";
+
+    for (QWidget* venster : QList<QWidget*>(site->open()))
+        venster->close();
+    EXPECT_TRUE(site->open().isEmpty());
+    EXPECT_TRUE(Hulp::wachtTot([&] { return !paginas[0] && !paginas[1]; }, 5'000)) << "the pages live on";
+    for (const qint64 pid : pids)
+        EXPECT_TRUE(Hulp::wachtTot([&] { return weg(pid); }, 20'000)) << "process " << pid << " lives on";
+    EXPECT_FALSE(weg(stillePid));
+    ASSERT_TRUE(vraag("GET", "/proef/leeg").wacht().value_or(std::nullopt));
+}
+
+// A page that keeps asking for dialogs holds up neither the toolbar nor itself: no dialog is
+// modal, questions are declined at once, and the latest message shows in the page's own window.
+TEST_F(Vensters, APagesDialogsBlockNeitherTheToolbarNorThePage) {
+    NepBaas baas;
+    Balk balk(baas, Schermen::lijst(), {});
+    balk.show();
+    ASSERT_TRUE(X11::zichtbaar(&balk));
+    GereedschapVenster* venster = geladenGereedschapVenster(*site, proefsite.origin());
+    ASSERT_TRUE(venster);
+
+    // Without the fix a modal dialog would hold the test in its own event loop; this closes any
+    // such dialog after a grace period, and notes that there was one.
+    bool modaal = false;
+    QTimer nood;
+    QObject::connect(&nood, &QTimer::timeout, [&] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            modaal = true;
+            m->close();
+        }
+    });
+    nood.start(300);
+
+    js(venster->web()->page(),
+       "setInterval(() => alert('melding ' + Date.now()), 5);"
+       "setTimeout(() => { let ja = 0; for (let i = 0; i < 5; ++i) { alert('melding ' + i);"
+       "if (confirm('zeker?')) ++ja; if (prompt('naam?', 'x') !== null) ++ja; }"
+       "document.title = 'klaar ' + ja; }, 0); 1");
+    EXPECT_TRUE(Hulp::wachtTot([&] { return venster->web()->title() == "klaar 0"; }, 10'000));
+
+    BalkKnop* pen = nullptr;
+    for (const auto& [stuk, knop] : balk.stukken())
+        if (stuk == Stuk::pen) pen = knop;
+    ASSERT_TRUE(pen);
+    X11::klik(X11::midden(pen));
+    EXPECT_TRUE(Hulp::wachtTot([&] { return baas.oproepen.contains("kies pen"); }, 3'000));
+
+    const QList<QMessageBox*> meldingen = venster->findChildren<QMessageBox*>();
+    ASSERT_EQ(meldingen.size(), 1);
+    EXPECT_TRUE(meldingen[0]->isVisible());
+    EXPECT_EQ(meldingen[0]->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(meldingen[0]->text().startsWith("melding "));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(modaal);
+    nood.stop();
 }
 
 // A link that asks for a new window, clicked by the teacher, goes to the default browser; no

@@ -1,0 +1,225 @@
+// How long the teacher waits between letting go of a selection and seeing the
+// send panel, the grab of the screen included, with the whole clip path of a
+// running Brimvel. Needs an X server with a compositor; bench/knip_tijd.sh
+// starts one of 3840 × 2160 pixels and runs this at scale 2 (1920 × 1080 points).
+//
+//   knip_tijd [rounds]
+#include "app/gereedschap.h"
+#include "clip/knipbaas.h"
+#include "clip/knipper.h"
+#include "clip/paneel.h"
+#include "platform/schermgreep_x11.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QThread>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void draai(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(500);
+    }
+}
+
+bool wachtTot(const std::function<bool()>& klaar, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!klaar() && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+    return klaar();
+}
+
+// Notes when the newest send panel paints for the first time.
+class Klok : public QObject {
+public:
+    QElapsedTimer tijd;
+    qint64 los = -1, getoond = -1;
+    QPointer<PaneelVenster> gemeten;
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && getoond < 0) {
+            auto* w = qobject_cast<QWidget*>(o);
+            PaneelVenster* v = Paneel::venster();
+            if (w && v && w->window() == v && v != gemeten) {
+                getoond = tijd.elapsed();
+                gemeten = v;
+            }
+        }
+        return false;
+    }
+};
+
+// The phases of one clip, in ms after mouse-up.
+struct Fasen {
+    qint64 gekozen = -1, verborgen = -1, greepBegin = -1, greepEind = -1, toonBegin = -1, toonEind = -1;
+};
+
+// The controller as the capture sees it, with a clock on each call.
+struct KlokBaas : KnipBaas {
+    KnipBaas& echt;
+    const QElapsedTimer& tijd;
+    qint64& los;
+    Fasen& f;
+    KlokBaas(KnipBaas& e, const QElapsedTimer& t, qint64& l, Fasen& fasen)
+        : echt(e), tijd(t), los(l), f(fasen) {}
+    void kies(Stuk s) override {
+        echt.kies(s);
+        f.gekozen = tijd.elapsed() - los;
+    }
+    void meld(const QString& t) override { echt.meld(t); }
+    void verbergVoorOpname() override {
+        echt.verbergVoorOpname();
+        f.verborgen = tijd.elapsed() - los;
+    }
+    void terugNaOpname() override { echt.terugNaOpname(); }
+};
+
+struct KlokGreep : SchermGreepX11 {
+    const QElapsedTimer& tijd;
+    qint64& los;
+    Fasen& f;
+    KlokGreep(const QElapsedTimer& t, qint64& l, Fasen& fasen) : tijd(t), los(l), f(fasen) {}
+    Foto grijp(QScreen* scherm, const QRect& gebied) override {
+        f.greepBegin = tijd.elapsed() - los;
+        Foto uit = SchermGreepX11::grijp(scherm, gebied);
+        f.greepEind = tijd.elapsed() - los;
+        return uit;
+    }
+};
+
+qint64 mediaan(QList<qint64> v) {
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? -1 : v[v.size() / 2];
+}
+
+// Something worth grabbing under the overlays: a lesson slide over the whole
+// screen, a heading, some lines of text and a few coloured blocks.
+QLabel* achtergrond(QScreen* scherm) {
+    const QSize maat = scherm->geometry().size();
+    QImage beeld(maat * scherm->devicePixelRatio(), QImage::Format_RGB32);
+    beeld.setDevicePixelRatio(scherm->devicePixelRatio());
+    beeld.fill(QColor(250, 250, 247));
+    QPainter p(&beeld);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(0, 0, maat.width(), 90, QColor(23, 44, 73));
+    QFont f = p.font();
+    f.setPixelSize(40);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(40, 62, "Hoe groot is een breuk?");
+    f.setPixelSize(22);
+    p.setFont(f);
+    p.setPen(QColor(30, 30, 30));
+    for (int r = 0; r < 14; ++r)
+        p.drawText(60, 160 + r * 44,
+                   QString("Regel %1: drie kwart is meer dan twee derde, klopt dat?").arg(r + 1));
+    const QColor kleuren[] = {QColor(214, 58, 111), QColor(27, 95, 217), QColor(12, 138, 87),
+                              QColor(240, 180, 40)};
+    for (int i = 0; i < 8; ++i)
+        p.fillRect(1000 + (i % 4) * 200, 200 + (i / 4) * 260, 170, 220, kleuren[i % 4]);
+    p.end();
+    auto* label = new QLabel;
+    label->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    label->setPixmap(QPixmap::fromImage(beeld));
+    label->setGeometry(scherm->geometry());
+    label->show();
+    return label;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Brimvel-bench");
+    QApplication::setApplicationName("Brimvel-bench");
+    QApplication::setQuitOnLastWindowClosed(false);
+    const int rondes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+
+    QScreen* scherm = QGuiApplication::primaryScreen();
+    const qreal s = scherm->devicePixelRatio();
+    std::printf("screen %dx%d points at scale %.1f\n", scherm->geometry().width(),
+                scherm->geometry().height(), s);
+
+    Klok klok;
+    klok.tijd.start();
+    app.installEventFilter(&klok);
+
+    Fasen f;
+    KlokGreep greep(klok.tijd, klok.los, f);
+    std::unique_ptr<KlokBaas> baas;
+    std::unique_ptr<Knipper> knipper;
+    Diensten diensten;
+    diensten.knip = [&](const QList<QPointF>& vorm, bool lasso, const Scherm& sch) {
+        klok.los = klok.tijd.elapsed();
+        knipper->knip(vorm, lasso, sch);
+    };
+    Gereedschap g(Schermen::lijst, {"brimvel", "--stil"}, diensten);
+    baas = std::make_unique<KlokBaas>(g, klok.tijd, klok.los, f);
+    Knipper::Opties opties;
+    opties.toon = [&](const QString& beeld) {
+        f.toonBegin = klok.tijd.elapsed() - klok.los;
+        Paneel::toon(beeld);
+        f.toonEind = klok.tijd.elapsed() - klok.los;
+    };
+    knipper = std::make_unique<Knipper>(*baas, greep, opties);
+    QLabel* onder = achtergrond(scherm);
+    draai(300);
+    g.start();
+    g.zetVerborgen(false);
+    draai(500);
+
+    QList<qint64> tijden, kies, verberg, wacht, grijp, maak, toon, verf;
+    for (int i = 0; i < rondes; ++i) {
+        g.kies(Stuk::knip);
+        draai(150);
+        klok.los = klok.getoond = -1;
+        // 1000 × 500 points near the middle, in the X server's pixels.
+        const auto px = [s](int punt) { return QString::number(int(punt * s)); };
+        QProcess sleep;
+        sleep.start("xdotool", {"mousemove", px(400 + i), px(250), "mousedown", "1", "mousemove", px(900),
+                                px(500), "mousemove", px(1400), px(750), "mouseup", "1"});
+        if (!wachtTot([&] { return klok.getoond >= 0; }, 10000) || klok.los < 0) {
+            std::fprintf(stderr, "round %d: no panel\n", i + 1);
+            return 1;
+        }
+        wachtTot([&] { return sleep.state() == QProcess::NotRunning; }, 5000);
+        const qint64 totaal = klok.getoond - klok.los;
+        tijden << totaal;
+        kies << f.gekozen;
+        verberg << f.verborgen - f.gekozen;
+        wacht << f.greepBegin - f.verborgen;
+        grijp << f.greepEind - f.greepBegin;
+        maak << f.toonBegin - f.greepEind;
+        toon << f.toonEind - f.toonBegin;
+        verf << totaal - f.toonEind;
+        f = Fasen{};
+        if (PaneelVenster* v = Paneel::venster()) v->close();
+        draai(100);
+    }
+    std::sort(tijden.begin(), tijden.end());
+    std::printf("mouse-up to panel painted, %d rounds: median %lld ms, fastest %lld ms, slowest %lld ms\n",
+                rondes, static_cast<long long>(mediaan(tijden)), static_cast<long long>(tijden.first()),
+                static_cast<long long>(tijden.last()));
+    std::printf("median per phase (ms): back to pointing %lld, toolbar away and overlays painted %lld, "
+                "wait for the compositor %lld, grab %lld, cut and encode %lld, open the panel %lld, "
+                "until it paints %lld\n",
+                static_cast<long long>(mediaan(kies)), static_cast<long long>(mediaan(verberg)),
+                static_cast<long long>(mediaan(wacht)), static_cast<long long>(mediaan(grijp)),
+                static_cast<long long>(mediaan(maak)), static_cast<long long>(mediaan(toon)),
+                static_cast<long long>(mediaan(verf)));
+    delete onder;
+    return 0;
+}

@@ -1,0 +1,51 @@
+// brimvel-web: the web process of Brimvel. It owns the web profile, the hidden page and the login
+// and tools windows, and does what the Brimvel that started it asks over the socket it names.
+#include "platform/opslag.h"
+#include "site/webdienst.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QLocalSocket>
+#include <QPointer>
+#include <chrono>
+
+int main(int argc, char** argv) {
+    // The web views share one GL context; Qt wants to know before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Brimvel");
+    QApplication::setApplicationName("Brimvel");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser opdracht;
+    const QCommandLineOption verbinding("verbinding", "The socket of the Brimvel that started this.", "naam");
+    const QCommandLineOption opslag("opslag", "The web profile's folder.", "map");
+    const QCommandLineOption laadtijd("laadtijd", "Milliseconds before a page load counts as failed.", "ms");
+    opdracht.addOptions({verbinding, opslag, laadtijd});
+    opdracht.process(app);
+    if (!opdracht.isSet(verbinding)) return 2;
+
+    // The language and website come from Brimvel with each message; the teacher's settings file
+    // is never written from here.
+    static GeheugenOpslag instellingen;
+    Opslag::gebruik(&instellingen);
+
+    QLocalSocket socket;
+    socket.connectToServer(opdracht.value(verbinding));
+    if (!socket.waitForConnected(10'000)) return 3;
+
+    Websessie::Opties opties;
+    opties.opslag = opdracht.value(opslag);
+    if (const int ms = opdracht.value(laadtijd).toInt(); ms > 0)
+        opties.laadTijd = std::chrono::milliseconds(ms);
+    auto* dienst = new Webdienst(&socket, std::move(opties));
+    // Brimvel is gone: close the pages and the profile, then end.
+    QObject::connect(
+        dienst, &Webdienst::klaar, &app,
+        [dienst = QPointer<Webdienst>(dienst)] {
+            delete dienst.data();
+            QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
+    return app.exec();
+}

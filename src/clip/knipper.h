@@ -1,0 +1,64 @@
+#pragma once
+
+#include "clip/knipbaas.h"
+#include "platform/schermen.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QScreen;
+class SchermGreep;
+
+// From a finished selection to the send panel: back to pointing, the picture
+// of that one screen without the toolbar, cut, masked for a freehand outline
+// and encoded down the ladder until the data URL fits.
+class Knipper : public QObject {
+    Q_OBJECT
+public:
+    struct Opties {
+        // Opens the send panel for a clip text; the real panel when empty.
+        std::function<void(const QString&)> toon;
+        // The alert when the session does not let Brimvel read the screen; the real one when empty.
+        std::function<void()> vraagToestemming;
+        // How long the compositor gets to show the screen without the hidden
+        // windows before the grab: two frames at 60 Hz.
+        std::chrono::milliseconds wacht{35};
+    };
+
+    // What `leg` gives: the clip text, or an error code with its description.
+    struct Uitslag {
+        std::optional<QString> beeld;
+        int code = 0; // 1 no screen, 2 empty cut, 3 nothing fits; 0 with a description: the grab failed
+        bool geweigerd = false; // the session refused the grab
+        QString fout;
+    };
+
+    Knipper(KnipBaas& baas, SchermGreep& greep, QObject* ouder = nullptr);
+    Knipper(KnipBaas& baas, SchermGreep& greep, Opties opties, QObject* ouder = nullptr);
+
+    // `vorm`: the outline in global points (y up); `lasso`: freehand rather than a box.
+    // Returns at once; the capture goes on in the event loop.
+    void knip(const QList<QPointF>& vorm, bool lasso, const Scherm& scherm);
+    QCoro::Task<Uitslag> leg(QRectF doos, std::optional<QList<QPointF>> lijn, Scherm scherm);
+
+    // The screen to grab: `scherm` itself when it is still there, else the one of the
+    // same name, else the first; -1 without screens.
+    static int kiesScherm(const QStringList& namen, const QString& naam);
+
+Q_SIGNALS:
+    // A capture ended (for tests and measurements): the clip text, or empty on failure.
+    void klaar(const QString& beeld);
+
+private:
+    QCoro::Task<> neem(QRectF doos, std::optional<QList<QPointF>> lijn, Scherm scherm);
+
+    KnipBaas& baas_;
+    SchermGreep& greep_;
+    Opties opties_;
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "clip/website.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+// What the send panel shows and does: whether the teacher is logged in and
+// which classes there are, what the teacher typed, and the three ways of
+// sending, copying and logging in. Every change of a property tells the view
+// through `veranderd`.
+class PaneelModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(Stand stand READ stand NOTIFY veranderd)
+    Q_PROPERTY(QString klas READ klas WRITE zetKlas NOTIFY veranderd)
+    Q_PROPERTY(QString aanwijzing READ aanwijzing WRITE zetAanwijzing NOTIFY veranderd)
+    Q_PROPERTY(bool vraagOpen READ vraagOpen WRITE zetVraagOpen NOTIFY veranderd)
+    Q_PROPERTY(QString vraagSoort READ vraagSoort WRITE zetVraagSoort NOTIFY veranderd)
+    Q_PROPERTY(QString antwoord READ antwoord WRITE zetAntwoord NOTIFY veranderd)
+    Q_PROPERTY(QString status READ status NOTIFY veranderd)
+    Q_PROPERTY(bool fout READ fout NOTIFY veranderd)
+    Q_PROPERTY(bool bezig READ bezig NOTIFY veranderd)
+public:
+    enum class Stand { laden, uit, geenKlas, klaar };
+    Q_ENUM(Stand)
+
+    struct Klas {
+        QString id;
+        QString naam;
+        bool operator==(const Klas&) const = default;
+    };
+    using Melder = std::function<void(const QString&)>;
+
+    PaneelModel(QString beeld, Website& website, Melder melder, QObject* ouder = nullptr);
+
+    const QString& beeld() const { return beeld_; }
+    Stand stand() const { return stand_; }
+    const QList<Klas>& klassen() const { return klassen_; }
+    const QString& klas() const { return klas_; }
+    const QString& aanwijzing() const { return aanwijzing_; }
+    bool vraagOpen() const { return vraagOpen_; }
+    const QString& vraagSoort() const { return vraagSoort_; }
+    const QString& antwoord() const { return antwoord_; }
+    const QString& status() const { return status_; }
+    bool fout() const { return fout_; }
+    bool bezig() const { return bezig_; }
+
+    void zetKlas(const QString& id);
+    void zetAanwijzing(const QString& tekst);
+    // Only opens: the question form stays for the life of the panel.
+    void zetVraagOpen(bool open);
+    void zetVraagSoort(const QString& soort);
+    void zetAntwoord(const QString& tekst);
+
+    // Asks the website who is logged in and which classes there are. Returns at once.
+    void laad();
+    // Sends the clip as "wisbord", "kijk" or "vraag"; `sluit` closes the panel on success.
+    void stuur(const QString& soort, std::function<void()> sluit);
+    // Puts the picture on the clipboard and closes the panel; false (and nothing
+    // happens) when the clip text holds no picture.
+    bool kopieer(const std::function<void()>& sluit);
+    // Opens the website's login; the classes load again once it succeeded.
+    void login();
+
+    // The request body of a send, exactly as it goes to the website.
+    static QJsonObject body(const QString& soort, const QString& klas, const QString& beeld,
+                            const QString& aanwijzing, const QString& vraagSoort, const QString& antwoord);
+    // The outcome of a load: the state, the classes and the class chosen, from the
+    // reply and the class stored last.
+    struct Lading {
+        Stand stand;
+        QList<Klas> klassen;
+        QString klas;
+    };
+    static Lading lees(const std::optional<Website::Antwoord>& antwoord,
+                       const std::optional<QString>& bewaard);
+    // The status text of a failed send.
+    static QString foutTekst(const std::optional<Website::Antwoord>& antwoord);
+    // The notice key of a successful send.
+    static QString meldSleutel(const QString& soort);
+
+Q_SIGNALS:
+    void veranderd();
+
+private:
+    QCoro::Task<> laadTaak();
+    QCoro::Task<> stuurTaak(QString soort, QJsonObject body, std::function<void()> sluit);
+    template <typename T> void zet(T& veld, const T& waarde);
+
+    Website& website_;
+    Melder melder_;
+    const QString beeld_;
+    Stand stand_ = Stand::laden;
+    QList<Klas> klassen_;
+    QString klas_;
+    QString aanwijzing_;
+    bool vraagOpen_ = false;
+    QString vraagSoort_ = "tekst";
+    QString antwoord_;
+    QString status_;
+    bool fout_ = false;
+    bool bezig_ = false;
+};

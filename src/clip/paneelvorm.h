@@ -1,0 +1,87 @@
+#pragma once
+
+#include "clip/paneelmodel.h"
+
+#include <QColor>
+#include <QList>
+#include <QScrollArea>
+#include <functional>
+
+class Keuze;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Voorbeeld;
+
+// The content of the send panel: title, preview and what fits the model's
+// state — waiting, log in, no class, or the form with the three cards. It keeps
+// no state of its own; every change of the model redraws it.
+class PaneelVorm : public QScrollArea {
+    Q_OBJECT
+public:
+    PaneelVorm(PaneelModel& model, std::function<void()> sluit, QColor inkt, QWidget* ouder = nullptr);
+
+    // Return and Escape as the state assigns them; true when the key did something.
+    bool toets(int sleutel);
+    // The height the content wants at the panel's width.
+    int gewensteHoogte() const;
+
+    // The parts, for the window and for tests.
+    QLabel* titel() const { return titel_; }
+    Voorbeeld* voorbeeld() const { return voorbeeld_; }
+    QLineEdit* aanwijzingVeld() const { return aanwijzing_; }
+    QComboBox* klasKiezer() const { return klasKiezer_; }
+    QWidget* klasRij() const { return klasRij_; }
+    Keuze* kaart(const QString& soort) const; // "wisbord", "kijk" or "vraag"
+    QWidget* vraagVorm() const { return vraagVorm_; }
+    QList<QPushButton*> soortKnoppen() const { return soortKnoppen_; }
+    QLineEdit* antwoordVeld() const { return antwoordVeld_; }
+    QLabel* statusRegel() const { return status_; }
+    QLabel* standTekst() const;
+    // The buttons of the state shown, left to right.
+    QList<QPushButton*> knoppen() const;
+    QWidget* inhoud() const { return inhoud_; }
+
+Q_SIGNALS:
+    // The content changed its wanted height.
+    void hoogteVeranderd();
+
+private:
+    void bouwKlaar(QWidget* vorm);
+    QWidget* bouwVraag();
+    QWidget* rij(const QList<QPushButton*>& knoppen);
+    void ververs();
+
+    PaneelModel& model_;
+    std::function<void()> sluit_;
+    QColor inkt_;
+
+    QWidget* inhoud_;
+    QLabel* titel_;
+    Voorbeeld* voorbeeld_;
+    QLabel* laden_;
+    QWidget* uit_;
+    QLabel* uitTekst_;
+    QWidget* geenKlas_;
+    QLabel* geenKlasTekst_;
+    QWidget* klaar_;
+    QLineEdit* aanwijzing_ = nullptr;
+    QWidget* klasRij_ = nullptr;
+    QComboBox* klasKiezer_ = nullptr;
+    QList<PaneelModel::Klas> getoondeKlassen_;
+    Keuze* wisbord_ = nullptr;
+    Keuze* kijk_ = nullptr;
+    Keuze* vraag_ = nullptr;
+    QWidget* vraagVorm_ = nullptr;
+    QButtonGroup* soortGroep_ = nullptr;
+    QList<QPushButton*> soortKnoppen_;
+    QLineEdit* antwoordVeld_ = nullptr;
+    QLabel* status_ = nullptr;
+    QList<QPushButton*> uitKnoppen_, geenKlasKnoppen_, klaarKnoppen_;
+    QPushButton* stuurVraag_ = nullptr;
+    QWidget* laatsteFocus_ = nullptr;
+    PaneelModel::Stand getoond_ = PaneelModel::Stand::laden;
+    bool vraagGetoond_ = false;
+};

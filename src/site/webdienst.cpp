@@ -1,0 +1,61 @@
+#include "site/webdienst.h"
+
+#include "basis/instellingen.h"
+#include "platform/opslag.h"
+
+#include <QLocalSocket>
+
+Webdienst::Webdienst(QLocalSocket* socket, Websessie::Opties opties, QObject* ouder)
+    : QObject(ouder), socket_(socket), sessie_(std::move(opties)) {
+    sessie_.zetMelder([this](const QString& tekst) { stuur({{"soort", "melding"}, {"tekst", tekst}}); });
+    connect(socket_, &QLocalSocket::readyRead, this, &Webdienst::ontvang);
+    connect(socket_, &QLocalSocket::disconnected, this, &Webdienst::klaar);
+}
+
+Webdienst::~Webdienst() {
+    sessie_.ruimOp();
+}
+
+void Webdienst::ontvang() {
+    const auto berichten = lezer_.lees(socket_->readAll());
+    if (!berichten) {
+        socket_->abort();
+        Q_EMIT klaar();
+        return;
+    }
+    for (const QJsonObject& bericht : *berichten)
+        doe(bericht);
+}
+
+void Webdienst::doe(const QJsonObject& bericht) {
+    // Only values the settings themselves would accept; anything else leaves the last ones.
+    const QString taal = bericht.value("taal").toString();
+    if (Instellingen::isTaalCode(taal)) Opslag::proces().zet(Instellingen::taal.naam, taal);
+    const QString site = bericht.value("site").toString();
+    if (Instellingen::isSiteOrigin(site)) Opslag::proces().zet(Instellingen::site.naam, site);
+
+    const QString soort = bericht.value("soort").toString();
+    const qint64 nr = bericht.value("nr").toInteger(-1);
+    if (soort == "api") {
+        std::optional<QJsonObject> body;
+        if (bericht.value("body").isObject()) body = bericht.value("body").toObject();
+        beantwoord(nr, bericht.value("method").toString(), bericht.value("pad").toString(), std::move(body));
+    } else if (soort == "start") {
+        sessie_.start();
+    } else if (soort == "inloggen") {
+        sessie_.inloggen([this, nr] { stuur({{"soort", "ingelogd"}, {"nr", nr}}); });
+    } else if (soort == "gereedschap") {
+        sessie_.gereedschapVenster();
+    }
+}
+
+QCoro::Task<> Webdienst::beantwoord(qint64 nr, QString method, QString pad, std::optional<QJsonObject> body) {
+    QPointer<Webdienst> zelf(this);
+    const std::optional<Antwoord> antwoord = co_await sessie_.api(method, pad, std::move(body));
+    if (!zelf) co_return;
+    stuur({{"soort", "antwoord"}, {"nr", nr}, {"antwoord", Bericht::alsVeld(antwoord)}});
+}
+
+void Webdienst::stuur(const QJsonObject& bericht) {
+    if (socket_ && socket_->state() == QLocalSocket::ConnectedState) socket_->write(Bericht::verpak(bericht));
+}
