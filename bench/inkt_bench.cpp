@@ -165,11 +165,18 @@ void ongedaan(benchmark::State& st) {
 void gumEen(benchmark::State& st) {
     Opstelling o(int(st.range(0)));
     // A place where the eraser takes exactly one stroke.
+    // A place where the eraser takes exactly one stroke: a stroke's end
+    // sticks out of the ink around it more often than its middle.
     QPointF plek;
+    bool gevonden = false;
     for (const StreepPtr& s : o.vlak.strepen()) {
-        plek = s->punten()[50];
-        if (Gum::treffers(o.vlak.strepen(), plek).size() == 1) break;
+        for (qsizetype i : {qsizetype(0), s->punten().size() - 1, qsizetype(50)}) {
+            plek = s->punten()[i];
+            if ((gevonden = Gum::treffers(o.vlak.strepen(), plek).size() == 1)) break;
+        }
+        if (gevonden) break;
     }
+    st.counters["geraakt"] = double(Gum::treffers(o.vlak.strepen(), plek).size());
     o.baas.stuk = Stuk::gum;
     for (auto _ : st) {
         st.PauseTiming();
