@@ -83,10 +83,10 @@ template <class F> void streepjes(QPointF a, QPointF b, qreal begin, const QRect
         !binnen(-u.y(), a.y() - r.top()) || !binnen(u.y(), r.bottom() - a.y()))
         return;
 
-    constexpr qreal periode = Keuze::streepAan + Keuze::streepUit;
+    constexpr qreal periode = KeuzeVorm::streepAan + KeuzeVorm::streepUit;
     for (qreal k = std::floor((begin + t0) / periode); k * periode - begin <= t1; ++k) {
         const qreal van = std::max(k * periode - begin, 0.0);
-        const qreal tot = std::min(k * periode + Keuze::streepAan - begin, lengte);
+        const qreal tot = std::min(k * periode + KeuzeVorm::streepAan - begin, lengte);
         if (van < tot) stuk(a + u * van, a + u * tot);
     }
 }
@@ -175,7 +175,7 @@ private:
 };
 } // namespace
 
-void Keuze::begin(QPointF punt, bool lasso) {
+void KeuzeVorm::begin(QPointF punt, bool lasso) {
     lasso_ = lasso;
     punten_ = {punt};
     if (!lasso) return;
@@ -186,7 +186,7 @@ void Keuze::begin(QPointF punt, bool lasso) {
     kruisingen_.assign(size_t(std::ceil(hoogte_ * schaal_)), {});
 }
 
-QRegion Keuze::voegToe(QPointF punt) {
+QRegion KeuzeVorm::voegToe(QPointF punt) {
     if (!lasso_) {
         // The box spans the first and the last point: it changes within the old and the new one.
         const QRectF r = QPolygonF{naarWidget(punten_.first()), naarWidget(punten_.last()), naarWidget(punt)}
@@ -207,7 +207,7 @@ QRegion Keuze::voegToe(QPointF punt) {
     return strook(driehoek);
 }
 
-void Keuze::voegRandToe(QPointF a, QPointF b) {
+void KeuzeVorm::voegRandToe(QPointF a, QPointF b) {
     lengte_.append(lengte_.last() + std::hypot(b.x() - a.x(), b.y() - a.y()));
     stukken_.voegToe(QRectF(a, b).normalized().adjusted(-marge, -marge, marge, marge));
     const int r0 = std::max(0, int(std::floor(std::min(a.y(), b.y()) * schaal_ - 0.5)));
@@ -217,7 +217,7 @@ void Keuze::voegRandToe(QPointF a, QPointF b) {
         if (kruist(a, b, (r + 0.5) / schaal_, x)) kruisingen_[size_t(r)].push_back(x);
 }
 
-QList<QPointF> Keuze::neem() {
+QList<QPointF> KeuzeVorm::neem() {
     lus_.clear();
     lengte_.clear();
     stukken_ = Vakken(1);
@@ -225,7 +225,7 @@ QList<QPointF> Keuze::neem() {
     return std::exchange(punten_, {});
 }
 
-void Keuze::tekenKader(QPainter& p) const {
+void KeuzeVorm::tekenKader(QPainter& p) const {
     const QPointF a = punten_.first(), b = punten_.last();
     QPainterPath vorm;
     vorm.addRect(QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
@@ -240,7 +240,7 @@ void Keuze::tekenKader(QPainter& p) const {
     p.restore();
 }
 
-void Keuze::teken(QPainter& p, const QRect& gebied) const {
+void KeuzeVorm::teken(QPainter& p, const QRect& gebied) const {
     if (punten_.size() < 2) return;
     if (lasso_)
         tekenLasso(p, gebied);
@@ -248,7 +248,7 @@ void Keuze::teken(QPainter& p, const QRect& gebied) const {
         tekenKader(p);
 }
 
-void Keuze::tekenLasso(QPainter& p, const QRect& gebied) const {
+void KeuzeVorm::tekenLasso(QPainter& p, const QRect& gebied) const {
     const QRectF binnen = QRectF(gebied).intersected(grenzen_.adjusted(-marge, -marge, marge, marge));
     if (binnen.isEmpty()) return;
     Pixels px(QRectF(binnen.topLeft() * schaal_, binnen.size() * schaal_).toAlignedRect());

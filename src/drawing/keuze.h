@@ -15,10 +15,10 @@ class QPainter;
 // a move of a long lasso costs no more than one of a short one.
 // Points are in surface coordinates (y up); regions and painting in the
 // widget's (y down).
-class Keuze {
+class KeuzeVorm {
 public:
     // `hoogte`: the surface's height in points; `schaal`: device pixels per point.
-    Keuze(qreal hoogte, qreal schaal) : hoogte_(hoogte), schaal_(schaal) {}
+    KeuzeVorm(qreal hoogte, qreal schaal) : hoogte_(hoogte), schaal_(schaal) {}
 
     bool bezig() const { return !punten_.isEmpty(); }
     bool lasso() const { return lasso_; }

@@ -99,6 +99,6 @@ private:
     Strepen strepen_;
     std::optional<LopendeStreep> bezig_;
     bool gummen_ = false;
-    Keuze keuze_;
+    KeuzeVorm keuze_;
     mutable std::optional<Uitleg> uitleg_;
 };
