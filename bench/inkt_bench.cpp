@@ -2,7 +2,10 @@
 // finished strokes of 100 points: each operation with the cache, beside a full
 // redraw of the same surface. Run: build/bench/inkt_bench
 #include "drawing/baas.h"
+#include "drawing/bewaard.h"
 #include "drawing/gum.h"
+#include "drawing/laag.h"
+#include "drawing/lagen.h"
 #include "drawing/tekenvlak.h"
 
 #include <QApplication>
@@ -166,11 +169,18 @@ void ongedaan(benchmark::State& st) {
 void gumEen(benchmark::State& st) {
     Opstelling o(int(st.range(0)));
     // A place where the eraser takes exactly one stroke.
+    // A place where the eraser takes exactly one stroke: a stroke's end
+    // sticks out of the ink around it more often than its middle.
     QPointF plek;
+    bool gevonden = false;
     for (const StreepPtr& s : o.vlak.strepen()) {
-        plek = s->punten()[50];
-        if (Gum::treffers(o.vlak.strepen(), plek).size() == 1) break;
+        for (qsizetype i : {qsizetype(0), s->punten().size() - 1, qsizetype(50)}) {
+            plek = s->punten()[i];
+            if ((gevonden = Gum::treffers(o.vlak.strepen(), plek).size() == 1)) break;
+        }
+        if (gevonden) break;
     }
+    st.counters["geraakt"] = double(Gum::treffers(o.vlak.strepen(), plek).size());
     o.baas.stuk = Stuk::gum;
     for (auto _ : st) {
         st.PauseTiming();
@@ -193,6 +203,50 @@ void wisScherm(benchmark::State& st) {
         o.vlak.zetStrepen(weg);
         st.ResumeTiming();
     }
+}
+
+// Undoing a clear: the strokes go back on the empty surface.
+void ongedaanWis(benchmark::State& st) {
+    Opstelling o(int(st.range(0)));
+    for (auto _ : st) {
+        st.PauseTiming();
+        const Strepen weg = o.vlak.neemAlles();
+        st.ResumeTiming();
+        o.vlak.voegToe(weg);
+    }
+}
+
+// The same, when the cleared image was not kept: every stroke drawn again.
+void ongedaanWisZonderBeeld(benchmark::State& st) {
+    Opstelling o(int(st.range(0)));
+    const qint64 budget = Bewaarde::gedeeld().budget();
+    Bewaarde::gedeeld().zetBudget(0);
+    for (auto _ : st) {
+        st.PauseTiming();
+        const Strepen weg = o.vlak.neemAlles();
+        st.ResumeTiming();
+        o.vlak.voegToe(weg);
+    }
+    Bewaarde::gedeeld().zetBudget(budget);
+}
+
+// The overlays made anew for the same screen: its ink goes over to the new overlay.
+void schermWissel(benchmark::State& st) {
+    BankBaas baas;
+    Scherm scherm;
+    scherm.frame = scherm.zicht = QRectF(QPointF(0, 0), maat);
+    scherm.schaal = schaal;
+    scherm.naam = "1";
+    Lagen lagen;
+    lagen.bouw({scherm}, baas, true);
+    lagen.lijst().first()->vlak()->zetStrepen(maakStrepen(int(st.range(0))));
+    for (auto _ : st) {
+        lagen.bouw({scherm}, baas, true);
+        st.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        st.ResumeTiming();
+    }
+    if (lagen.lijst().first()->vlak()->strepen().size() != st.range(0)) st.SkipWithError("ink lost");
 }
 
 void gereedschapWissel(benchmark::State& st) {
@@ -220,6 +274,9 @@ BENCHMARK(ongedaan)->Apply(metAantallen);
 // the timing but not outside the run: a fixed number of rounds keeps it short.
 BENCHMARK(gumEen)->Apply(metAantallen)->Iterations(10);
 BENCHMARK(wisScherm)->Apply(metAantallen)->Iterations(10);
+BENCHMARK(ongedaanWis)->Apply(metAantallen)->Iterations(10);
+BENCHMARK(ongedaanWisZonderBeeld)->Apply(metAantallen)->Iterations(2);
+BENCHMARK(schermWissel)->Apply(metAantallen)->Iterations(10);
 BENCHMARK(gereedschapWissel)->Apply(metAantallen);
 BENCHMARK(volledigeHertekening)->Apply(metAantallen)->Iterations(2);
 

@@ -32,6 +32,14 @@ public:
     QRegion haalWeg(const Strepen& over, const Strepen& weg);
     // Everything transparent.
     void leeg();
+    // Hands the image over and starts again transparent.
+    QImage neemBeeld();
+    // Takes an image of this size that shows the list the caller now holds.
+    void zetBeeld(QImage beeld);
+    // Renders the whole list afresh, spread over threads: the same pixels as herbouw.
+    void herbouwVerdeeld(const Strepen& strepen);
+    // Swaps images with another of the same size and scale; false when they differ.
+    bool wissel(Inktbeeld& ander);
 
     static constexpr int tegelMaat = 16; // pixels
 
@@ -43,6 +51,12 @@ private:
         void markeer(const QRect& px);
         bool raakt(const QRect& px) const;
         QRegion gebied() const;
+        // Only rows of tiles from `van` up to (not including) `tot`.
+        bool raakt(const QRect& px, int van, int tot) const;
+        QRegion gebied(int van, int tot) const;
+        int rijen() const { return hoog_; }
+        qsizetype tel(int rij) const;
+        void alles();
 
     private:
         bool bereik(const QRect& px, int& x0, int& x1, int& y0, int& y1) const;
@@ -51,6 +65,9 @@ private:
     };
 
     QRect naarPixels(const QRectF& punten) const;
+    // Clears the marked tiles and draws there what of `strepen` reaches them,
+    // in bands of tile rows on several threads when there is enough to do.
+    void tekenOpnieuw(const Strepen& strepen, const Tegels& vuil);
 
     QImage beeld_;
     qreal schaal_;

@@ -21,7 +21,7 @@ void Lagen::bouw(const QList<Scherm>& schermen, Baas& baas, bool verborgen) {
         auto* laag = new Laag(s, baas, hoofdHoogte);
         for (Laag* o : oud)
             if (o->scherm().frame == s.frame) {
-                laag->vlak()->zetStrepen(o->vlak()->strepen());
+                laag->vlak()->neemOver(*o->vlak());
                 break;
             }
         if (!verborgen) {

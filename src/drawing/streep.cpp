@@ -160,15 +160,19 @@ QRectF stukGrenzen(const Streep& s, qsizetype i) {
 
 void perStuk(const Streep& s, const Filter& f) {
     if (s.punten().isEmpty()) return;
-    if (!alsPaden(s)) {
+    if (s.punten().size() == 1) {
         f(s.inktGrenzen());
         return;
     }
+    // A stroke drawn as one path: each stretch of its outline, so that a
+    // winding highlighter does not claim its whole bounding box.
+    const bool paden = alsPaden(s);
     for (qsizetype i = 1; i < s.punten().size(); ++i)
-        if (f(penStukGrenzen(s, i, penBreedte(s, i)))) return;
+        if (f(paden ? penStukGrenzen(s, i, penBreedte(s, i)) : stukGrenzen(s, i))) return;
 }
 
-void teken(QPainter& p, const Streep& s, const Filter& nodig) {
+namespace {
+void tekenStreep(QPainter& p, const Streep& s, const Filter& nodig, bool gedeeld) {
     const QList<QPointF>& punten = s.punten();
     if (punten.isEmpty()) return;
     p.save();
@@ -176,10 +180,30 @@ void teken(QPainter& p, const Streep& s, const Filter& nodig) {
         QPen pen = penVoor(s);
         for (qsizetype i = 1; i < punten.size(); ++i)
             if (!nodig || nodig(penStukGrenzen(s, i, penBreedte(s, i)))) tekenPenStuk(p, pen, s, i);
+    } else if (gedeeld) {
+        // A path keeps caches of its own that filling fills in: each thread
+        // fills a copy of its elements.
+        QPainterPath kopie;
+        kopie.setFillRule(Qt::WindingFill);
+        kopie.addPath(s.omtrek(p.combinedTransform()));
+        vul(p, s, kopie);
     } else {
         vul(p, s, s.omtrek(p.combinedTransform()));
     }
     p.restore();
+}
+} // namespace
+
+void teken(QPainter& p, const Streep& s, const Filter& nodig) {
+    tekenStreep(p, s, nodig, false);
+}
+
+void bereidVoor(const Streep& s, const QTransform& t) {
+    if (!s.punten().isEmpty() && !alsPaden(s)) s.omtrek(t);
+}
+
+void tekenGedeeld(QPainter& p, const Streep& s, const Filter& nodig) {
+    tekenStreep(p, s, nodig, true);
 }
 
 void tekenBinnen(QPainter& p, const Streep& s, const QRectF& gebied, const QList<qsizetype>& stukken) {
@@ -228,6 +252,21 @@ void tekenBinnen(QPainter& p, const Streep& s, const QRectF& gebied, const QList
         voegOmtrekToe(omtrek, punten, a, b, s.dikte, t);
     if (!lopen.isEmpty()) vul(p, s, omtrek);
     p.restore();
+}
+
+} // namespace Inkt
+
+namespace Inkt {
+
+void tekenGedeeldBinnen(QPainter& p, const Streep& s, const QRectF& gebied, const Filter& nodig) {
+    if (alsPaden(s) || s.punten().size() <= 2) return tekenGedeeld(p, s, nodig);
+    // One path: only the stretches near the area, outlined afresh by this thread.
+    QList<qsizetype> stukken;
+    for (qsizetype i = 1; i < s.punten().size(); ++i) {
+        const QRectF stuk = stukGrenzen(s, i);
+        if (stuk.intersects(gebied) && nodig(stuk)) stukken.append(i);
+    }
+    if (!stukken.isEmpty()) tekenBinnen(p, s, gebied, stukken);
 }
 
 } // namespace Inkt

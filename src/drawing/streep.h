@@ -84,8 +84,15 @@ using Filter = std::function<bool(const QRectF&)>;
 // A stroke drawn as one path is drawn whole.
 void teken(QPainter& p, const Streep& s, const Filter& nodig = {});
 
-// Calls `f` with the area each separately drawn part of the stroke can colour
-// (each pen segment, or the whole stroke when it is drawn as one path) until `f` returns true.
+// Makes ready what drawing the stroke through `t` needs, so that tekenGedeeld
+// can then draw it from several threads at once.
+void bereidVoor(const Streep& s, const QTransform& t);
+// As teken, and safe from several threads at once for one stroke once
+// bereidVoor was called with the painter's combined transform.
+void tekenGedeeld(QPainter& p, const Streep& s, const Filter& nodig);
+
+// Calls `f` with areas that together hold all the stroke can colour (each pen
+// segment; each stretch of outline of a stroke drawn as one path) until `f` returns true.
 void perStuk(const Streep& s, const Filter& f);
 
 // The area segment `i` (from point i - 1 to point i) can colour, in either
@@ -97,5 +104,9 @@ QRectF stukGrenzen(const Streep& s, qsizetype i);
 // at a cost that depends on the ink near `gebied`, not on the stroke's length.
 // The painter must be clipped to `gebied`.
 void tekenBinnen(QPainter& p, const Streep& s, const QRectF& gebied, const QList<qsizetype>& stukken);
+
+// As tekenGedeeld, kept to `gebied` (surface points, the painter clipped
+// within it): a stroke drawn as one path is outlined only near the area.
+void tekenGedeeldBinnen(QPainter& p, const Streep& s, const QRectF& gebied, const Filter& nodig);
 
 } // namespace Inkt

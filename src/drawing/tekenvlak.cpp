@@ -1,12 +1,14 @@
 #include "drawing/tekenvlak.h"
 
 #include "basis/taal.h"
+#include "drawing/bewaard.h"
 #include "drawing/gum.h"
 #include "platform/coords.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QTabletEvent>
 
 namespace {
@@ -38,7 +40,22 @@ QRect Tekenvlak::naarWidget(const QRectF& vlakGebied) const {
 
 // ---- the ink list ----
 
+Tekenvlak::~Tekenvlak() {
+    Bewaarde::gedeeld().vergeet(this);
+}
+
 void Tekenvlak::voegToe(const Strepen& nieuw) {
+    if (strepen_.isEmpty() && !nieuw.isEmpty()) {
+        // The ink of a clear being undone: its image, when it was kept, or
+        // else every stroke drawn again at once.
+        if (std::optional<QImage> beeld = Bewaarde::gedeeld().neem(this, nieuw))
+            inkt_.zetBeeld(std::move(*beeld));
+        else
+            inkt_.herbouwVerdeeld(nieuw);
+        strepen_ = nieuw;
+        update();
+        return;
+    }
     QRect vuil;
     for (const StreepPtr& s : nieuw) {
         strepen_.append(s);
@@ -50,7 +67,18 @@ void Tekenvlak::voegToe(const Strepen& nieuw) {
 
 void Tekenvlak::haalWeg(const Strepen& weg) {
     const qsizetype voor = strepen_.size();
-    strepen_.removeIf([&](const StreepPtr& s) { return weg.contains(s); });
+    // Whole-list removals (a clear redone) keep the image like a clear does.
+    if (weg.size() == voor && voor != 0 && strepen_ == weg) {
+        neemAlles();
+        return;
+    }
+    const QSet<const Streep*> wegSet = [&] {
+        QSet<const Streep*> uit;
+        for (const StreepPtr& s : weg)
+            uit.insert(s.get());
+        return uit;
+    }();
+    strepen_.removeIf([&](const StreepPtr& s) { return wegSet.contains(s.get()); });
     if (strepen_.size() == voor) return;
     const qreal s = inkt_.schaal();
     for (const QRect& r : inkt_.haalWeg(strepen_, weg))
@@ -60,14 +88,27 @@ void Tekenvlak::haalWeg(const Strepen& weg) {
 Strepen Tekenvlak::neemAlles() {
     Strepen alles;
     alles.swap(strepen_);
-    inkt_.leeg();
+    if (alles.isEmpty()) return alles;
+    // Kept for an undo of the clear.
+    Bewaarde::gedeeld().bewaar(this, alles, inkt_.neemBeeld());
     update();
     return alles;
 }
 
 void Tekenvlak::zetStrepen(const Strepen& strepen) {
     strepen_ = strepen;
-    inkt_.herbouw(strepen_);
+    inkt_.herbouwVerdeeld(strepen_);
+    update();
+}
+
+void Tekenvlak::neemOver(Tekenvlak& oud) {
+    // The same screen at the same scale: its image shows this list already.
+    if (!inkt_.wissel(oud.inkt_)) {
+        zetStrepen(oud.strepen_);
+        return;
+    }
+    // `oud` now holds this surface's blank image.
+    strepen_ = std::exchange(oud.strepen_, {});
     update();
 }
 

@@ -18,6 +18,7 @@ class Tekenvlak : public QWidget {
     Q_OBJECT
 public:
     Tekenvlak(Baas& baas, QSizeF grootte, qreal schaal, QWidget* ouder = nullptr);
+    ~Tekenvlak() override;
 
     // The screen this surface covers; global points are this screen's corner plus surface points.
     void zetScherm(const Scherm& scherm) { scherm_ = scherm; }
@@ -30,8 +31,11 @@ public:
     void haalWeg(const Strepen& strepen);
     // Takes every stroke off the surface and hands them over.
     Strepen neemAlles();
-    // Replaces the whole list (a new surface taking over an old one's ink).
+    // Replaces the whole list and draws it afresh.
     void zetStrepen(const Strepen& strepen);
+    // Takes over the ink of the surface that covered this screen before,
+    // image and all when size and scale are the same; `oud` is left empty.
+    void neemOver(Tekenvlak& oud);
 
     // The tool changed: background, label and cursor follow; the ink stays
     // cached. A gesture in progress ends here (see rondAf).
