@@ -47,7 +47,8 @@ void AppDelegaat::klaarMetStarten(const QList<Doel>& acties) {
     Gereedschap& g = Gereedschap::shared();
 
     static SiteWebsite website(Site::shared());
-    Paneel::zetOmgeving({&website, [](const QString& tekst) { Gereedschap::shared().meld(tekst); }});
+    Paneel::zetOmgeving({&website, [](const QString& tekst) { Gereedschap::shared().meld(tekst); },
+                         [] { return Gereedschap::shared().bovenPaneel(); }});
     // Like the controller, the capture lives as long as the process.
     static SchermGreep* greep = Platform::schermGreep().release();
     static Knipper* knipper = new Knipper(g, *greep);

@@ -125,6 +125,11 @@ Melding* Gereedschap::melding() const {
     return melding_;
 }
 
+QList<QRect> Gereedschap::bovenPaneel() const {
+    if (balk_ && balk_->isVisible()) return {balk_->frameGeometry()};
+    return {};
+}
+
 void Gereedschap::meld(const QString& tekst) {
     if (melding_) melding_->close();
     melding_ = new Melding(tekst, schermen_());

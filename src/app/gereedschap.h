@@ -14,6 +14,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -65,6 +66,8 @@ public:
     Statusmenu* icoon() const { return icoon_.get(); }
     // The notice on screen, if any.
     Melding* melding() const;
+    // Frames of the windows that float above the send panel and take clicks: the shown toolbar.
+    QList<QRect> bovenPaneel() const;
 
     void start();
     void kies(Stuk stuk) override;

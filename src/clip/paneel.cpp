@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -54,8 +55,31 @@ PaneelVenster::PaneelVenster(const QString& beeld, Website& website, PaneelModel
 PaneelVenster::~PaneelVenster() = default;
 
 void PaneelVenster::pasHoogte() {
-    const int hoogte = std::clamp(vorm_->gewensteHoogte(), minHoogte, maxHoogte);
-    setFixedSize(breedte, hoogte);
+    // Growing, the panel may reach the toolbar: it moves up as it grows, until
+    // the teacher puts it somewhere else.
+    if (!geplaatst_ || pos() == *geplaatst_) {
+        plaats();
+        return;
+    }
+    setFixedSize(breedte, std::clamp(vorm_->gewensteHoogte(), minHoogte, maxHoogte));
+}
+
+void PaneelVenster::plaats() {
+    const int inhoud = std::clamp(vorm_->gewensteHoogte(), minHoogte, maxHoogte);
+    QScreen* scherm = QGuiApplication::primaryScreen();
+    if (!scherm) {
+        setFixedSize(breedte, inhoud);
+        return;
+    }
+    // The window manager's frame, once the window is shown.
+    const QSize rand = frameGeometry().size() - size();
+    const QList<QRect> bezet = omgeving().bovenPaneel ? omgeving().bovenPaneel() : QList<QRect>{};
+    const QRect r =
+        Paneel::plek(QSize(breedte, inhoud) + rand, scherm->availableGeometry(), bezet, geplaatst_);
+    // With less room than the content wants, it scrolls.
+    setFixedSize(breedte, std::clamp(r.height() - rand.height(), minHoogte, inhoud));
+    move(r.topLeft());
+    geplaatst_ = pos();
 }
 
 void PaneelVenster::keyPressEvent(QKeyEvent* e) {
@@ -81,6 +105,26 @@ QString Paneel::titel() {
     return Taal::t("omcirkeld") + QStringLiteral(" \u00B7 ") + Taal::t("naam");
 }
 
+QRect Paneel::plek(QSize raam, QRect scherm, const QList<QRect>& bezet, std::optional<QPoint> nu) {
+    QRect r(QPoint(), raam);
+    r.moveCenter(scherm.center());
+    if (nu) r.moveTopLeft(*nu);
+    // The rows of the screen the panel may use.
+    constexpr int afstand = 8;
+    int boven = scherm.top(), onder = scherm.bottom() + 1;
+    for (const QRect& b : bezet) {
+        if (b.right() < r.left() || b.left() > r.right() || b.bottom() < boven || b.top() >= onder) continue;
+        if (b.top() - afstand - boven >= onder - (b.bottom() + 1 + afstand))
+            onder = std::max(boven, b.top() - afstand);
+        else
+            boven = std::min(onder, b.bottom() + 1 + afstand);
+    }
+    if (onder <= boven) return r; // no room beside them at all
+    r.setHeight(std::min(r.height(), onder - boven));
+    r.moveTop(std::clamp(r.top(), boven, onder - r.height()));
+    return r;
+}
+
 PaneelVenster* Paneel::venster() {
     return laatste();
 }
@@ -96,11 +140,6 @@ void Paneel::toon(const QString& beeld) {
     auto* venster = new PaneelVenster(beeld, website, omgeving().meld);
     laatste() = venster;
 
-    if (QScreen* scherm = QGuiApplication::primaryScreen()) {
-        QRect r = venster->frameGeometry();
-        r.moveCenter(scherm->availableGeometry().center());
-        venster->move(r.topLeft());
-    }
     Toetsenbord::onthoud();
     venster->show();
     venster->raise();

@@ -2,9 +2,12 @@
 
 #include "clip/paneelmodel.h"
 
+#include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class PaneelVorm;
 
@@ -19,6 +22,8 @@ public:
 
     PaneelModel* model() const { return model_; }
     PaneelVorm* vorm() const { return vorm_; }
+    // Centres the panel on the primary screen, clear of the windows that float above it.
+    void plaats();
 
     static constexpr int breedte = 600;
     static constexpr int minHoogte = 420;
@@ -34,6 +39,8 @@ private:
     PaneelModel* model_;
     PaneelVorm* vorm_;
     bool gesloten_ = false;
+    // Where the panel placed itself; once the teacher moves it, it stays where it is put.
+    std::optional<QPoint> geplaatst_;
 };
 
 // Opens the send panel for a clip; at most one is open at a time.
@@ -42,6 +49,9 @@ public:
     struct Omgeving {
         Website* website = nullptr; // none: the panel finds nobody logged in
         PaneelModel::Melder meld;   // shows a notice
+        // Frames of our windows that float above the panel and take clicks (the
+        // toolbar): the panel keeps clear of them, or they would cover its cards.
+        std::function<QList<QRect>()> bovenPaneel;
     };
     // What every panel opened from now on talks to.
     static void zetOmgeving(Omgeving omgeving);
@@ -53,4 +63,11 @@ public:
 
     // The window's title: what to do with it, a middle dot and the application's name.
     static QString titel();
+
+    // Where a panel frame of size `raam` goes on the screen area `scherm`: centred, or
+    // at `nu` (its place so far), moved only as far as it must to stay out of the
+    // windows that cover it (`bezet`): of the band above and the band below each of
+    // them in its columns, the larger. Lower than `raam` where the band is lower.
+    // Global coordinates.
+    static QRect plek(QSize raam, QRect scherm, const QList<QRect>& bezet, std::optional<QPoint> nu = {});
 };

@@ -139,10 +139,12 @@ struct Clip : webhulp::SiteTest {
         };
         app = std::make_unique<Gereedschap>(Schermen::lijst, QStringList{"brimvel", "--stil"}, diensten);
         knipper = std::make_unique<Knipper>(*app, greep);
-        Paneel::zetOmgeving({web.get(), [this](const QString& t) {
+        Paneel::zetOmgeving({web.get(),
+                             [this](const QString& t) {
                                  getoond << t;
                                  app->meld(t);
-                             }});
+                             },
+                             [this] { return app->bovenPaneel(); }});
         app->start();
         app->zetVerborgen(false); // without the start-up notice in the way
         ASSERT_TRUE(X11::zichtbaar(app->balk()));

@@ -11,10 +11,12 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -97,6 +99,58 @@ TEST_F(SendPanel, WindowTitleSizeAndPreview) {
     // A clip without a picture shows no preview and nothing in its place.
     PaneelVenster* leeg = open(std::nullopt, "data:image/jpeg;base64,nee");
     EXPECT_FALSE(leeg->vorm()->voorbeeld()->isVisibleTo(leeg));
+}
+
+TEST(SendPanelPlace, CentredUnlessAWindowAboveItCoversItsColumns) {
+    const QRect scherm(0, 0, 1920, 874);
+    const QRect balk(438, 790, 1044, 72); // the toolbar, low and centred
+    struct Geval {
+        const char* wat;
+        QSize raam;
+        QList<QRect> bezet;
+        std::optional<QPoint> nu;
+        QRect plek;
+    };
+    const Geval gevallen[] = {
+        {"nothing above it: centred", {602, 740}, {}, {}, {659, 67, 602, 740}},
+        {"toolbar beside its columns: centred", {602, 740}, {{1300, 790, 400, 72}}, {}, {659, 67, 602, 740}},
+        {"clear of the toolbar when centred: centred", {602, 677}, {balk}, {}, {659, 98, 602, 677}},
+        {"toolbar below: above it, as near the centre as fits", {602, 740}, {balk}, {}, {659, 42, 602, 740}},
+        {"taller than the room above the toolbar: lower", {602, 800}, {balk}, {}, {659, 0, 602, 782}},
+        {"toolbar at the top: below it", {602, 740}, {{438, 12, 1044, 72}}, {}, {659, 92, 602, 740}},
+        {"growing where it stands: moves up only as far as it must",
+         {602, 700},
+         {balk},
+         {{659, 227}},
+         {659, 82, 602, 700}},
+        {"still fits where it stands: stays", {602, 500}, {balk}, {{659, 227}}, {659, 227, 602, 500}},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        const QRect r = Paneel::plek(g.raam, scherm, g.bezet, g.nu);
+        EXPECT_EQ(r, g.plek);
+        for (const QRect& b : g.bezet)
+            EXPECT_FALSE(r.intersects(b));
+    }
+}
+
+TEST_F(SendPanel, KeepsClearOfTheToolbarAsItGrowsUntilTheTeacherMovesIt) {
+    const QRect scherm = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect balk(scherm.center().x() - 300, scherm.bottom() - 84, 600, 72);
+    Paneel::zetOmgeving({&web, [this](const QString& t) { meldingen << t; }, [balk] { return QList{balk}; }});
+    PaneelVenster* v = open(NepWebsite::ingelogd(klassen(3), "k2"));
+    ASSERT_EQ(v->model()->stand(), Stand::klaar);
+    EXPECT_FALSE(v->frameGeometry().intersects(balk));
+    EXPECT_TRUE(scherm.contains(v->frameGeometry()));
+    QTest::mouseClick(v->vorm()->kaart("vraag"), Qt::LeftButton);
+    ASSERT_TRUE(v->vorm()->vraagVorm()->isVisibleTo(v));
+    EXPECT_FALSE(v->frameGeometry().intersects(balk));
+
+    // Put elsewhere by the teacher, it stays there.
+    v->move(v->pos() + QPoint(0, 40));
+    const QPoint neergezet = v->pos();
+    v->model()->zetVraagOpen(false);
+    EXPECT_EQ(v->pos(), neergezet);
 }
 
 TEST_F(SendPanel, ASecondClipReplacesTheFirstPanel) {
