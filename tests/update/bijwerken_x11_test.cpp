@@ -157,7 +157,7 @@ std::optional<QRect> vensterVan(qint64 pid, const QString& naam) {
         return QString::fromUtf8(p.readAllStandardOutput());
     };
     const QStringList ids =
-        uitvoer({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", naam})
+        uitvoer({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", naam})
             .split('\n', Qt::SkipEmptyParts);
     if (ids.isEmpty()) return std::nullopt;
     QHash<QString, int> g;
