@@ -52,10 +52,11 @@ Strepen maakStrepen(int aantal, unsigned zaad = 7) {
 struct Scherm2x {
     QImage doel{int(maat.width() * schaal), int(maat.height() * schaal), QImage::Format_ARGB32_Premultiplied};
     Scherm2x() { doel.setDevicePixelRatio(schaal); }
-    void schilder(const Tekenvlak& v, const QRect& r) {
+    void schilder(const Tekenvlak& v, const QRegion& r) {
         QPainter p(&doel);
         p.setCompositionMode(QPainter::CompositionMode_Clear);
-        p.fillRect(r, Qt::transparent);
+        for (const QRect& stuk : r)
+            p.fillRect(stuk, Qt::transparent);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         v.schilder(p, r);
     }
@@ -91,6 +92,58 @@ void penSleep(benchmark::State& st) {
         x += 2;
         o.scherm.schilder(o.vlak, o.vlak.sleep({x, 500 + 40 * std::sin(x / 30)}, 0.6));
     }
+}
+
+// One move of a slow, long highlighter line or lasso outline of about st.range(0)
+// points, over 10 finished strokes: adding the point and repainting what it changed.
+QPointF golfPunt(int i) {
+    // To and fro across the board, each pass a line lower, in gentle waves,
+    // the points evenly about a point apart.
+    constexpr qreal stap = 1.2, breedte = 1720;
+    const qreal weg = i * stap;
+    const int rij = int(weg / breedte);
+    const qreal langs = std::fmod(weg, breedte);
+    return {rij % 2 == 0 ? 100 + langs : 1820 - langs, 150 + 200 * rij + 40 * std::sin(langs / 80)};
+}
+
+QPointF lusPunt(int i, int n) {
+    // Round the middle of the screen: n points make three quarters of the way.
+    const qreal hoek = i * 4.712 / n;
+    return {960 + 800 * std::cos(hoek), 540 + 420 * std::sin(hoek)};
+}
+
+void langGebaar(benchmark::State& st, Stuk stuk) {
+    Opstelling o(10);
+    o.baas.stuk = stuk;
+    const int lengte = int(st.range(0));
+    const auto punt = [&](int i) { return stuk == Stuk::lasso ? lusPunt(i, lengte) : golfPunt(i); };
+    int i = 0;
+    const auto begin = [&] {
+        o.vlak.druk(punt(0), 0.55, false);
+        for (i = 1; i < lengte; ++i)
+            o.vlak.sleep(punt(i), 0.55);
+        o.scherm.schilder(o.vlak, o.vlak.rect());
+    };
+    begin();
+    for (auto _ : st) {
+        // Now and then the gesture starts again, so its length stays about the same.
+        if (i >= lengte + 100) {
+            st.PauseTiming();
+            o.vlak.laatLos();
+            if (stuk == Stuk::markeer) o.vlak.haalWeg({o.vlak.strepen().last()});
+            begin();
+            st.ResumeTiming();
+        }
+        o.scherm.schilder(o.vlak, o.vlak.sleep(punt(i++), 0.55));
+    }
+}
+
+void markeerSleep(benchmark::State& st) {
+    langGebaar(st, Stuk::markeer);
+}
+
+void lassoSleep(benchmark::State& st) {
+    langGebaar(st, Stuk::lasso);
 }
 
 void volledigeHertekening(benchmark::State& st) {
@@ -160,6 +213,8 @@ void metAantallen(benchmark::internal::Benchmark* b) {
 } // namespace
 
 BENCHMARK(penSleep)->Apply(metAantallen);
+BENCHMARK(markeerSleep)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(lassoSleep)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ongedaan)->Apply(metAantallen);
 // Putting the ink back after each erase or clear costs a full redraw, outside
 // the timing but not outside the run: a fixed number of rounds keeps it short.

@@ -3,6 +3,8 @@
 #include "controls/iconen.h"
 #include "controls/stijl.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,12 +14,38 @@ constexpr qreal woordPunten = 11.5;
 constexpr qreal tussenruimte = 3; // between symbol and word
 constexpr qreal marge = 12;       // free space around the symbol-and-word column, both sides together
 constexpr qreal hoekAan = 16;
+
+// What assistive technology sees of a toolbar button: a button named by its
+// word, which it can press; the tool tip is its description.
+class KnopToegang : public QAccessibleWidget {
+public:
+    explicit KnopToegang(BalkKnop* knop) : QAccessibleWidget(knop, QAccessible::Button) {}
+
+    QString text(QAccessible::Text soort) const override {
+        return soort == QAccessible::Name ? knop()->woord() : QAccessibleWidget::text(soort);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& handeling) override {
+        if (handeling == pressAction()) knop()->doe();
+    }
+
+private:
+    BalkKnop* knop() const { return static_cast<BalkKnop*>(widget()); }
+};
+
+QAccessibleInterface* toegangVoor(const QString& klasse, QObject* object) {
+    if (klasse == QLatin1String("BalkKnop") && object && object->isWidgetType())
+        return new KnopToegang(static_cast<BalkKnop*>(object));
+    return nullptr;
+}
 } // namespace
 
 BalkKnop::BalkKnop(const QString& symbool, const QString& woord, const QString& tip,
                    std::function<void()> blok, QWidget* ouder)
     : QWidget(ouder), blok_(std::move(blok)), symbool_(symbool), woord_(woord),
       heeftSymbool_(Iconen::bestaat(symbool)) {
+    static const bool toegang = (QAccessible::installFactory(toegangVoor), true);
+    Q_UNUSED(toegang);
     setObjectName(symbool);
     setToolTip(tip);
     setAccessibleName(woord);
@@ -97,7 +125,11 @@ void BalkKnop::mouseReleaseEvent(QMouseEvent* e) {
     // Letting go elsewhere is how a teacher changes their mind.
     const QPointF punt = e->position();
     const bool binnen = punt.x() >= 0 && punt.y() >= 0 && punt.x() < width() && punt.y() < height();
-    if (binnen && blok_) blok_();
+    if (binnen) doe();
+}
+
+void BalkKnop::doe() {
+    if (isEnabled() && blok_) blok_();
 }
 
 void BalkKnop::changeEvent(QEvent* e) {

@@ -32,6 +32,9 @@ public:
     std::optional<QColor> tint() const { return tint_; }
     void zetTint(const QColor& tint);
 
+    // What a click does, when the button is enabled; assistive technology presses it this way.
+    void doe();
+
     QSize sizeHint() const override { return maat(); }
     QSize minimumSizeHint() const override { return maat(); }
 

@@ -1,6 +1,7 @@
 #include "drawing/lagen.h"
 
 #include "drawing/laag.h"
+#include "drawing/tekenvlak.h"
 
 Lagen::~Lagen() {
     ruimOp();
@@ -12,6 +13,9 @@ void Lagen::ruimOp() {
 
 void Lagen::bouw(const QList<Scherm>& schermen, Baas& baas, bool verborgen) {
     const QList<Laag*> oud = std::exchange(lijst_, {});
+    // A stroke still being drawn is finished first, so that it moves with the ink.
+    for (Laag* o : oud)
+        o->vlak()->rondAf();
     const qreal hoofdHoogte = Schermen::hoofdHoogte();
     for (const Scherm& s : schermen) {
         auto* laag = new Laag(s, baas, hoofdHoogte);

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // QRectF::united skips empty rectangles, and a straight line has no area.
@@ -13,14 +14,53 @@ void omvat(QRectF& r, QPointF p) {
     r.setBottom(std::max(r.bottom(), p.y()));
 }
 
+qreal begrensd(qreal druk) {
+    return std::isfinite(druk) ? std::clamp(druk, 0.05, 1.0) : 1.0;
+}
+
 qreal penBreedte(const Streep& s, qsizetype i) {
     return std::max((s.druk()[i] * 1.1 + 0.45) * s.dikte, 1.5);
+}
+
+// Points this close count as one: the stroker drops a line without length,
+// so a line between them would leave no ink at all.
+bool samen(QPointF a, QPointF b) {
+    return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6;
+}
+
+qreal afstand(QPointF p, const QRectF& r) {
+    const qreal dx = std::max({r.left() - p.x(), 0.0, p.x() - r.right()});
+    const qreal dy = std::max({r.top() - p.y(), 0.0, p.y() - r.bottom()});
+    return std::hypot(dx, dy);
+}
+
+// Adds the outline of points van..tot (round caps and joins, width `dikte`)
+// through `t` to `doel`, made of straight lines only. Points that all coincide
+// make a line of a hundredth to the right, so the round caps draw a dot.
+void voegOmtrekToe(QPainterPath& doel, const QList<QPointF>& punten, qsizetype van, qsizetype tot,
+                   qreal dikte, const QTransform& t) {
+    QPainterPath pad(punten[van]);
+    bool stip = true;
+    for (qsizetype i = van + 1; i <= tot && stip; ++i)
+        stip = samen(punten[i], punten[van]);
+    if (stip) {
+        pad.lineTo(punten[van] + QPointF(0.01, 0));
+    } else {
+        for (qsizetype i = van + 1; i <= tot; ++i)
+            pad.lineTo(punten[i]);
+    }
+    QPainterPathStroker lijn;
+    lijn.setWidth(dikte);
+    lijn.setCapStyle(Qt::RoundCap);
+    lijn.setJoinStyle(Qt::RoundJoin);
+    for (const QPolygonF& stuk : lijn.createStroke(pad).toSubpathPolygons(t))
+        doel.addPolygon(stuk);
 }
 } // namespace
 
 void Streep::voegToe(QPointF punt, qreal drukFactor) {
     punten_.append(punt);
-    druk_.append(drukFactor);
+    druk_.append(begrensd(drukFactor));
     if (punten_.size() == 1)
         grenzen_ = QRectF(punt, QSizeF(0, 0));
     else
@@ -29,19 +69,9 @@ void Streep::voegToe(QPointF punt, qreal drukFactor) {
 
 const QPainterPath& Streep::omtrek(const QTransform& t) const {
     if (omtrekPunten_ != punten_.size() || omtrekTransform_ != t) {
-        QPainterPath pad(punten_[0]);
-        // One point: a line of a hundredth to the right, so the round caps make a dot.
-        if (punten_.size() == 1) pad.lineTo(punten_[0] + QPointF(0.01, 0));
-        for (qsizetype i = 1; i < punten_.size(); ++i)
-            pad.lineTo(punten_[i]);
-        QPainterPathStroker lijn;
-        lijn.setWidth(dikte);
-        lijn.setCapStyle(Qt::RoundCap);
-        lijn.setJoinStyle(Qt::RoundJoin);
         omtrek_ = QPainterPath();
         omtrek_.setFillRule(Qt::WindingFill);
-        for (const QPolygonF& stuk : lijn.createStroke(pad).toSubpathPolygons(t))
-            omtrek_.addPolygon(stuk);
+        voegOmtrekToe(omtrek_, punten_, 0, punten_.size() - 1, dikte, t);
         omtrekPunten_ = punten_.size();
         omtrekTransform_ = t;
     }
@@ -73,7 +103,7 @@ QRectF Streep::laatsteStukGrenzen() const {
 namespace Inkt {
 
 qreal drukFactor(bool vanPen, qreal druk) {
-    return vanPen ? std::max(druk, 0.05) : 0.55;
+    return vanPen ? begrensd(druk) : 0.55;
 }
 
 StreepPtr nieuweStreep(Stuk gekozen, QColor penKleur) {
@@ -86,11 +116,47 @@ bool alsPaden(const Streep& s) {
     return !s.markeer && s.punten().size() > 2;
 }
 
-QRectF stukGrenzen(const Streep& s, qsizetype i, qreal breedte) {
+QRectF penStukGrenzen(const Streep& s, qsizetype i, qreal breedte) {
     const qreal m = breedte / 2 + 1;
     return QRectF(s.punten()[i - 1], s.punten()[i]).normalized().adjusted(-m, -m, m, m);
 }
+
+// One pen segment, as wide as the pressure at its end point. A segment that
+// does not move is still the round dot its caps make.
+void tekenPenStuk(QPainter& p, QPen& pen, const Streep& s, qsizetype i) {
+    const QPointF a = s.punten()[i - 1], b = s.punten()[i];
+    pen.setWidthF(penBreedte(s, i));
+    p.setPen(pen);
+    p.drawLine(a, samen(a, b) ? a + QPointF(0.01, 0) : b);
+}
+
+QPen penVoor(const Streep& s) {
+    QPen pen(s.kleur);
+    pen.setCapStyle(Qt::RoundCap);
+    return pen;
+}
+
+// Fills an outline made in device pixels (through the painter's combined
+// transform): as wide as `dikte` whatever the pressure; the highlighter
+// translucent and multiplied with the ink beneath.
+void vul(QPainter& p, const Streep& s, const QPainterPath& omtrek) {
+    QColor kleur = s.kleur;
+    if (s.markeer) {
+        p.setCompositionMode(QPainter::CompositionMode_Multiply);
+        kleur.setAlphaF(0.38f);
+    }
+    // The combined transform includes the device's own pixel ratio, which the
+    // painter applies whatever the world transform: undo just that.
+    const qreal verhouding = p.device()->devicePixelRatio();
+    p.setWorldTransform(QTransform::fromScale(1 / verhouding, 1 / verhouding));
+    p.fillPath(omtrek, kleur);
+}
 } // namespace
+
+QRectF stukGrenzen(const Streep& s, qsizetype i) {
+    const qreal m = s.reik();
+    return QRectF(s.punten()[i - 1], s.punten()[i]).normalized().adjusted(-m, -m, m, m);
+}
 
 void perStuk(const Streep& s, const Filter& f) {
     if (s.punten().isEmpty()) return;
@@ -99,39 +165,68 @@ void perStuk(const Streep& s, const Filter& f) {
         return;
     }
     for (qsizetype i = 1; i < s.punten().size(); ++i)
-        if (f(stukGrenzen(s, i, penBreedte(s, i)))) return;
+        if (f(penStukGrenzen(s, i, penBreedte(s, i)))) return;
 }
 
 void teken(QPainter& p, const Streep& s, const Filter& nodig) {
     const QList<QPointF>& punten = s.punten();
     if (punten.isEmpty()) return;
     p.save();
-
     if (alsPaden(s)) {
-        // Every segment on its own, as wide as the pressure at its end point.
-        QPen pen(s.kleur);
-        pen.setCapStyle(Qt::RoundCap);
-        for (qsizetype i = 1; i < punten.size(); ++i) {
-            const qreal breedte = penBreedte(s, i);
-            if (nodig && !nodig(stukGrenzen(s, i, breedte))) continue;
-            pen.setWidthF(breedte);
-            p.setPen(pen);
-            p.drawLine(punten[i - 1], punten[i]);
-        }
+        QPen pen = penVoor(s);
+        for (qsizetype i = 1; i < punten.size(); ++i)
+            if (!nodig || nodig(penStukGrenzen(s, i, penBreedte(s, i)))) tekenPenStuk(p, pen, s, i);
+    } else {
+        vul(p, s, s.omtrek(p.combinedTransform()));
+    }
+    p.restore();
+}
+
+void tekenBinnen(QPainter& p, const Streep& s, const QRectF& gebied, const QList<qsizetype>& stukken) {
+    const QList<QPointF>& punten = s.punten();
+    const qsizetype n = punten.size();
+    if (n <= 2) return teken(p, s);
+    p.save();
+    if (alsPaden(s)) {
+        QPen pen = penVoor(s);
+        for (qsizetype i : stukken)
+            tekenPenStuk(p, pen, s, i);
         p.restore();
         return;
     }
 
-    // One path, as wide as `dikte` whatever the pressure; the highlighter
-    // translucent and multiplied with the ink beneath.
-    QColor kleur = s.kleur;
-    if (s.markeer) {
-        p.setCompositionMode(QPainter::CompositionMode_Multiply);
-        kleur.setAlphaF(0.38f);
+    // One path: only the runs of segments that reach the area, each run
+    // lengthened until its caps lie out of reach. Inside the area the outline
+    // then has the same edges as the whole one, and the rasteriser gives the
+    // same pixels there; what lies outside is clipped away.
+    const qreal bereik = s.reik() + 1;
+    const auto dichtbij = [&](qsizetype i) { return afstand(punten[i], gebied) < bereik; };
+    QList<std::pair<qsizetype, qsizetype>> lopen;
+    for (qsizetype i : stukken) {
+        if (!lopen.isEmpty() && i - 1 <= lopen.last().second) {
+            qsizetype& b = lopen.last().second;
+            b = std::max(b, i);
+            while (b < n - 1 && dichtbij(b))
+                ++b;
+            continue;
+        }
+        qsizetype a = i - 1, b = i;
+        while (a > 0 && dichtbij(a))
+            --a;
+        while (b < n - 1 && dichtbij(b))
+            ++b;
+        // Runs that meet are one: an overlap drawn twice would thicken the antialiased edge.
+        if (!lopen.isEmpty() && a <= lopen.last().second)
+            lopen.last().second = b;
+        else
+            lopen.append({a, b});
     }
+    QPainterPath omtrek;
+    omtrek.setFillRule(Qt::WindingFill);
     const QTransform t = p.combinedTransform();
-    p.resetTransform();
-    p.fillPath(s.omtrek(t), kleur);
+    for (const auto& [a, b] : lopen)
+        voegOmtrekToe(omtrek, punten, a, b, s.dikte, t);
+    if (!lopen.isEmpty()) vul(p, s, omtrek);
     p.restore();
 }
 

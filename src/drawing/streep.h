@@ -19,7 +19,9 @@ class Streep {
 public:
     Streep(QColor kleur, qreal dikte, bool markeer) : kleur(kleur), dikte(dikte), markeer(markeer) {}
 
-    // A point and its pressure always go together.
+    // A point and its pressure always go together. The pressure is kept
+    // within 0.05 to 1 (anything not finite counts as 1): the widest line, and
+    // so every area the cache repaints, is reckoned from that bound.
     void voegToe(QPointF punt, qreal drukFactor);
 
     const QList<QPointF>& punten() const { return punten_; }
@@ -63,8 +65,9 @@ inline constexpr qreal penDikte = 4.0;
 inline constexpr qreal markeerDikte = 24.0;
 inline const QColor markeerKleur = QColor::fromRgbF(1.0f, 0.82f, 0.25f, 1.0f);
 
-// The pressure factor of one point: a tablet pen's pressure, at least 0.05;
-// 0.55 for a mouse or touchpad.
+// The pressure factor of one point: a tablet pen's pressure, kept within 0.05
+// to 1, full pressure when the device reports nothing finite; 0.55 for a mouse
+// or touchpad. Tablets may overshoot their declared range.
 qreal drukFactor(bool vanPen, qreal druk);
 
 // A new stroke for the chosen tool: the highlighter for `markeer`, otherwise
@@ -84,5 +87,15 @@ void teken(QPainter& p, const Streep& s, const Filter& nodig = {});
 // Calls `f` with the area each separately drawn part of the stroke can colour
 // (each pen segment, or the whole stroke when it is drawn as one path) until `f` returns true.
 void perStuk(const Streep& s, const Filter& f);
+
+// The area segment `i` (from point i - 1 to point i) can colour, in either
+// kind of drawing: for a stroke drawn as one path, its stretch of the outline.
+QRectF stukGrenzen(const Streep& s, qsizetype i);
+
+// Draws what of the stroke lies in `gebied` (surface points), given the
+// segments whose area meets it, ascending: the same pixels there as `teken`,
+// at a cost that depends on the ink near `gebied`, not on the stroke's length.
+// The painter must be clipped to `gebied`.
+void tekenBinnen(QPainter& p, const Streep& s, const QRectF& gebied, const QList<qsizetype>& stukken);
 
 } // namespace Inkt

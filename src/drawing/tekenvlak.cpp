@@ -7,12 +7,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTabletEvent>
 
 namespace {
 const QColor navy(23, 44, 73);
-const QColor keuzeKleur(224, 72, 15);
 
 QColor metAlpha(QColor c, qreal a) {
     c.setAlphaF(float(a));
@@ -21,10 +19,12 @@ QColor metAlpha(QColor c, qreal a) {
 } // namespace
 
 Tekenvlak::Tekenvlak(Baas& baas, QSizeF grootte, qreal schaal, QWidget* ouder)
-    : QWidget(ouder), baas_(baas), inkt_(grootte, schaal) {
+    : QWidget(ouder), baas_(baas), inkt_(grootte, schaal), keuze_(grootte.toSize().height(), schaal) {
     resize(grootte.toSize());
     setAttribute(Qt::WA_TranslucentBackground);
-    setMouseTracking(false);
+    // Moves without a button tell that a gesture's release went elsewhere.
+    setMouseTracking(true);
+    setTabletTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -72,65 +72,77 @@ void Tekenvlak::zetStrepen(const Strepen& strepen) {
 }
 
 void Tekenvlak::gereedschapVeranderd() {
-    if (isKeuze(baas_.gekozen())) {
+    // Whatever the teacher was doing with the old tool is over; what was
+    // drawn of it stays as a finished stroke.
+    rondAf();
+    if (isKeuze(baas_.gekozen()))
         setCursor(Qt::CrossCursor);
-    } else {
+    else
         unsetCursor();
-        keuze_.clear(); // Escape in the middle of a selection drops the outline
-    }
     update();
+}
+
+void Tekenvlak::rondAf() {
+    update(eindig());
+}
+
+QRegion Tekenvlak::eindig() {
+    QRegion vuil = maakAf();
+    gummen_ = false;
+    if (keuze_.bezig()) {
+        keuze_.neem();
+        vuil = rect();
+    }
+    return vuil;
+}
+
+QRect Tekenvlak::maakAf() {
+    if (!bezig_) return {};
+    const StreepPtr klaar = bezig_->streep();
+    bezig_.reset();
+    strepen_.append(klaar);
+    inkt_.legBovenop(*klaar);
+    baas_.onthoud({Stap::Soort::erbij, this, {klaar}});
+    return naarWidget(klaar->inktGrenzen());
 }
 
 // ---- input ----
 
-QRect Tekenvlak::druk(QPointF punt, qreal drukFactor, bool gumKant) {
+QRegion Tekenvlak::druk(QPointF punt, qreal drukFactor, bool gumKant) {
+    // A press while a gesture is still going: its release went elsewhere.
+    QRegion vuil = eindig();
     const Stuk stuk = baas_.gekozen();
     if (isKeuze(stuk)) {
-        keuze_ = {punt};
-        return {};
+        keuze_.begin(punt, stuk == Stuk::lasso);
+        return vuil;
     }
     if (stuk == Stuk::gum || gumKant) {
         gummen_ = true;
-        return gum(punt);
+        return vuil + gum(punt);
     }
-    gummen_ = false;
-    bezig_ = Inkt::nieuweStreep(stuk, baas_.penKleur());
-    bezig_->voegToe(punt, drukFactor);
-    return naarWidget(bezig_->laatsteStukGrenzen());
+    bezig_.emplace(Inkt::nieuweStreep(stuk, baas_.penKleur()));
+    return vuil + naarWidget(bezig_->voegToe(punt, drukFactor));
 }
 
-QRect Tekenvlak::sleep(QPointF punt, qreal drukFactor) {
-    if (isKeuze(baas_.gekozen())) {
-        keuze_.append(punt);
-        return rect(); // the outline and its fill may change anywhere
-    }
+QRegion Tekenvlak::sleep(QPointF punt, qreal drukFactor) {
+    if (keuze_.bezig()) return keuze_.voegToe(punt) & rect();
     if (gummen_) return gum(punt);
     if (!bezig_) return {};
-    bezig_->voegToe(punt, drukFactor);
-    return naarWidget(bezig_->laatsteStukGrenzen());
+    return naarWidget(bezig_->voegToe(punt, drukFactor));
 }
 
-QRect Tekenvlak::laatLos() {
-    // A stroke is finished whatever the tool is by now: a hotkey may have
-    // chosen a clip tool while the pen was still down, and the ink stays.
-    QRect vuil;
-    if (StreepPtr klaar = std::exchange(bezig_, nullptr)) {
-        strepen_.append(klaar);
-        inkt_.legBovenop(*klaar);
-        vuil = naarWidget(klaar->inktGrenzen());
-        baas_.onthoud({Stap::Soort::erbij, this, {klaar}});
-    }
+QRegion Tekenvlak::laatLos() {
+    const QRect vuil = maakAf();
     gummen_ = false;
+    if (!keuze_.bezig()) return vuil;
 
-    const Stuk stuk = baas_.gekozen();
-    if (!isKeuze(stuk)) return vuil;
-
-    const QList<QPointF> punten = std::exchange(keuze_, {});
+    const bool lasso = keuze_.lasso();
+    const QList<QPointF> punten = keuze_.neem();
     if (punten.size() < 2) return rect();
     // Global points: this screen's corner plus the surface point.
     const QPointF hoek = scherm_.frame.topLeft(); // y up: the rectangle's minimum
     QList<QPointF> vorm;
-    if (stuk == Stuk::knip) {
+    if (!lasso) {
         const QPointF p = punten.first(), q = punten.last();
         vorm = {p, {q.x(), p.y()}, q, {p.x(), q.y()}};
     } else {
@@ -138,7 +150,7 @@ QRect Tekenvlak::laatLos() {
     }
     for (QPointF& v : vorm)
         v += hoek;
-    baas_.knip(vorm, stuk == Stuk::lasso, scherm_);
+    baas_.knip(vorm, lasso, scherm_);
     return rect();
 }
 
@@ -156,7 +168,12 @@ void Tekenvlak::mousePressEvent(QMouseEvent* e) {
 }
 
 void Tekenvlak::mouseMoveEvent(QMouseEvent* e) {
-    if (!(e->buttons() & Qt::LeftButton)) return;
+    // A move without the button while a gesture is going: its release went
+    // to another client, or the grab was taken away.
+    if (!(e->buttons() & Qt::LeftButton)) {
+        if (bezig()) rondAf();
+        return;
+    }
     update(sleep(naarVlak(e->position()), Inkt::drukFactor(false, 0)));
 }
 
@@ -174,7 +191,10 @@ void Tekenvlak::tabletEvent(QTabletEvent* e) {
         update(druk(punt, factor, e->pointerType() == QPointingDevice::PointerType::Eraser));
         break;
     case QEvent::TabletMove:
-        if (e->buttons() & Qt::LeftButton) update(sleep(punt, factor));
+        if (e->buttons() & Qt::LeftButton)
+            update(sleep(punt, factor));
+        else if (bezig())
+            rondAf(); // hovering: the pen was lifted where we did not see it
         break;
     case QEvent::TabletRelease:
         update(laatLos());
@@ -192,11 +212,17 @@ void Tekenvlak::keyPressEvent(QKeyEvent* e) {
         QWidget::keyPressEvent(e);
 }
 
+void Tekenvlak::hideEvent(QHideEvent* e) {
+    // A hidden window gets no mouse-up.
+    rondAf();
+    QWidget::hideEvent(e);
+}
+
 // ---- painting ----
 
 void Tekenvlak::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    schilder(p, e->rect());
+    schilder(p, e->region());
 }
 
 void Tekenvlak::schilderAchtergrond(QPainter& p, const QRect& gebied) const {
@@ -209,26 +235,43 @@ void Tekenvlak::schilder(QPainter& p, const QRect& gebied) const {
     schilderMet(p, gebied, inkt_);
 }
 
-void Tekenvlak::schilderMet(QPainter& p, const QRect& gebied, const Inktbeeld& inkt) const {
+void Tekenvlak::schilder(QPainter& p, const QRegion& gebied) const {
+    schilderMet(p, gebied, inkt_);
+}
+
+void Tekenvlak::schilderMet(QPainter& p, const QRegion& gebied, const Inktbeeld& inkt) const {
+    // Rectangle by rectangle, so that a thin band across the screen stays
+    // cheap: the painter rasterises a shape whole, whatever the clip. At a
+    // fractional scale neighbouring rectangles share a row of device pixels,
+    // which would be painted twice: there the region goes in one piece, kept
+    // to itself by the clip of the paint event.
+    const qreal s = inkt.schaal();
+    if (std::abs(s - std::round(s)) > 1e-9 && gebied.rectCount() > 1) {
+        schilderIn(p, gebied.boundingRect(), inkt);
+        return;
+    }
+    for (const QRect& r : gebied)
+        schilderIn(p, r, inkt);
+}
+
+void Tekenvlak::schilderIn(QPainter& p, const QRect& gebied, const Inktbeeld& inkt) const {
     // The background, the finished ink, the stroke in progress, the selection
     // and its explanation: the same order as drawing everything again.
-    p.save();
-    p.setClipRect(gebied);
-    schilderAchtergrond(p, gebied);
     const qreal s = inkt.schaal();
-    const QRectF bron(gebied.x() * s, gebied.y() * s, gebied.width() * s, gebied.height() * s);
-    p.drawImage(QRectF(gebied), inkt.beeld(), bron);
-
+    p.save();
+    p.setClipRect(gebied, Qt::IntersectClip);
+    schilderAchtergrond(p, gebied);
+    p.drawImage(QRectF(gebied), inkt.beeld(),
+                QRectF(gebied.x() * s, gebied.y() * s, gebied.width() * s, gebied.height() * s));
     p.setRenderHint(QPainter::Antialiasing);
     if (bezig_) {
         p.save();
         p.setTransform(QTransform(1, 0, 0, -1, 0, height()), true);
-        const QRectF vlakGebied = Coords::vlakNaarQt(QRectF(gebied), height());
-        Inkt::teken(p, *bezig_, [&](const QRectF& stuk) { return stuk.intersects(vlakGebied); });
+        bezig_->teken(p, Coords::vlakNaarQt(QRectF(gebied), height()));
         p.restore();
     }
-    schilderKeuze(p);
-    schilderUitleg(p);
+    keuze_.teken(p, gebied);
+    schilderUitleg(p, gebied);
     p.restore();
 }
 
@@ -239,45 +282,32 @@ void Tekenvlak::schilderVolledig(QPainter& p) const {
     schilderMet(p, rect(), vers);
 }
 
-void Tekenvlak::schilderKeuze(QPainter& p) const {
-    if (keuze_.size() < 2) return;
-    QPainterPath vorm;
-    if (baas_.gekozen() == Stuk::knip) {
-        const QPointF a = keuze_.first(), b = keuze_.last();
-        vorm.addRect(QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                            QSizeF(std::abs(a.x() - b.x()), std::abs(a.y() - b.y()))));
-    } else {
-        vorm.moveTo(keuze_.first());
-        for (qsizetype i = 1; i < keuze_.size(); ++i)
-            vorm.lineTo(keuze_[i]);
-        vorm.closeSubpath();
+const Tekenvlak::Uitleg& Tekenvlak::uitleg(Stuk stuk) const {
+    // Measured once per tool: a repaint of many small areas asks for it each time.
+    if (!uitleg_ || uitleg_->stuk != stuk) {
+        Uitleg u{stuk, Taal::t(stuk == Stuk::knip ? "knipUitleg" : "lassoUitleg"), font(), {}};
+        u.font.setPixelSize(18);
+        u.font.setWeight(QFont::DemiBold);
+        const QSizeF maat = QFontMetricsF(u.font).size(Qt::TextSingleLine, u.tekst);
+        // Centred near the top edge: in points from the bottom, the box starts 90 below the top.
+        const qreal w = maat.width(), h = maat.height();
+        u.doos = QRectF((width() - w) * 0.5 - 20, 90 - (h + 20), w + 40, h + 20);
+        uitleg_ = u;
     }
-    p.save();
-    p.setTransform(QTransform(1, 0, 0, -1, 0, height()), true);
-    p.fillPath(vorm, metAlpha(keuzeKleur, 0.08));
-    QPen pen(keuzeKleur, 3);
-    pen.setDashPattern({8.0 / 3, 6.0 / 3}); // Qt counts dashes in line widths
-    p.strokePath(vorm, pen);
-    p.restore();
+    return *uitleg_;
 }
 
-void Tekenvlak::schilderUitleg(QPainter& p) const {
+void Tekenvlak::schilderUitleg(QPainter& p, const QRect& gebied) const {
     const Stuk stuk = baas_.gekozen();
     if (!isKeuze(stuk)) return;
-    const QString tekst = Taal::t(stuk == Stuk::knip ? "knipUitleg" : "lassoUitleg");
-    QFont font = this->font();
-    font.setPixelSize(18);
-    font.setWeight(QFont::DemiBold);
-    const QSizeF maat = QFontMetricsF(font).size(Qt::TextSingleLine, tekst);
-    // Centred near the top edge: in points from the bottom, the box starts 90 below the top.
-    const qreal w = maat.width(), h = maat.height();
-    const QRectF doos((width() - w) * 0.5 - 20, 90 - (h + 20), w + 40, h + 20);
+    const Uitleg& u = uitleg(stuk);
+    if (!u.doos.intersects(QRectF(gebied))) return;
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(metAlpha(navy, 0.92));
-    p.drawRoundedRect(doos, doos.height() / 2, doos.height() / 2);
-    p.setFont(font);
+    p.drawRoundedRect(u.doos, u.doos.height() / 2, u.doos.height() / 2);
+    p.setFont(u.font);
     p.setPen(Qt::white);
-    p.drawText(QRectF(doos.x() + 20, doos.y() + 10, w, h), Qt::AlignLeft | Qt::AlignTop, tekst);
+    p.drawText(u.doos.adjusted(20, 10, -20, -10), Qt::AlignLeft | Qt::AlignTop, u.tekst);
     p.restore();
 }

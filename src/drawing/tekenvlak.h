@@ -2,6 +2,8 @@
 
 #include "drawing/baas.h"
 #include "drawing/inktbeeld.h"
+#include "drawing/keuzegebaar.h"
+#include "drawing/lopend.h"
 #include "drawing/streep.h"
 
 #include <QWidget>
@@ -31,21 +33,30 @@ public:
     // Replaces the whole list (a new surface taking over an old one's ink).
     void zetStrepen(const Strepen& strepen);
 
-    // The tool changed: background, label and cursor follow; the ink stays cached.
+    // The tool changed: background, label and cursor follow; the ink stays
+    // cached. A gesture in progress ends here (see rondAf).
     void gereedschapVeranderd();
+    // Ends a gesture that will not see its mouse-up (the surface hides, the
+    // screens change, the tool changes, the release went elsewhere): a stroke
+    // is finished and recorded like any other, erasing stops, and a selection
+    // is dropped without clipping. Ink on screen is always ink in the list.
+    void rondAf();
 
-    // Paints `gebied` (widget coordinates) the way the screen shows it.
+    // Paints `gebied` (widget coordinates) the way the screen shows it, within
+    // any clip the painter has.
     void schilder(QPainter& p, const QRect& gebied) const;
+    void schilder(QPainter& p, const QRegion& gebied) const;
     // The whole surface with every finished stroke drawn again instead of
     // taken from the cache: what the cache must always equal.
     void schilderVolledig(QPainter& p) const;
     const Inktbeeld& inktbeeld() const { return inkt_; }
 
-    // The input steps, in surface points; each returns the widget rectangle
+    // The input steps, in surface points; each returns the widget region
     // that must be repainted. Mouse and tablet handlers call these.
-    QRect druk(QPointF punt, qreal drukFactor, bool gumKant);
-    QRect sleep(QPointF punt, qreal drukFactor);
-    QRect laatLos();
+    QRegion druk(QPointF punt, qreal drukFactor, bool gumKant);
+    QRegion sleep(QPointF punt, qreal drukFactor);
+    QRegion laatLos();
+    bool bezig() const { return bezig_ || gummen_ || keuze_.bezig(); }
 
     QPointF naarVlak(QPointF widgetPunt) const;
 
@@ -56,21 +67,34 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void tabletEvent(QTabletEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
+    // Puts a stroke in progress among the finished ones and records it.
+    QRect maakAf();
+    // The work of rondAf; the widget region to repaint.
+    QRegion eindig();
     // Erases at a point; the widget rectangle to repaint, empty when nothing was hit.
     QRect gum(QPointF punt);
     QRect naarWidget(const QRectF& vlakGebied) const;
-    void schilderMet(QPainter& p, const QRect& gebied, const Inktbeeld& inkt) const;
+    void schilderMet(QPainter& p, const QRegion& gebied, const Inktbeeld& inkt) const;
+    void schilderIn(QPainter& p, const QRect& gebied, const Inktbeeld& inkt) const;
     void schilderAchtergrond(QPainter& p, const QRect& gebied) const;
-    void schilderKeuze(QPainter& p) const;
-    void schilderUitleg(QPainter& p) const;
+    void schilderUitleg(QPainter& p, const QRect& gebied) const;
+    struct Uitleg {
+        Stuk stuk;
+        QString tekst;
+        QFont font;
+        QRectF doos;
+    };
+    const Uitleg& uitleg(Stuk stuk) const;
 
     Baas& baas_;
     Scherm scherm_;
     Inktbeeld inkt_;
     Strepen strepen_;
-    StreepPtr bezig_;
+    std::optional<LopendeStreep> bezig_;
     bool gummen_ = false;
-    QList<QPointF> keuze_;
+    KeuzeGebaar keuze_;
+    mutable std::optional<Uitleg> uitleg_;
 };

@@ -255,6 +255,35 @@ TEST(Gereedschap, SelectionHandsOverTheBoxInGlobalPoints) {
     EXPECT_TRUE(knip[1][1].toBool());
 }
 
+TEST(Gereedschap, AStrokeBeingDrawnWhenTheOverlaysHideOrAreRebuiltIsKeptAsInk) {
+    // Its mouse-up never comes: the hidden overlay does not see it, and a
+    // rebuilt one is a new window.
+    for (const bool verbergen : {true, false}) {
+        SCOPED_TRACE(verbergen ? "hidden and shown again" : "screens changed");
+        Opstelling o;
+        o.g.kies(Stuk::pen);
+        o.vlak(0)->druk({10, 10}, 0.55, false);
+        o.vlak(0)->sleep({50, 50}, 0.55);
+        if (verbergen) {
+            o.g.zetVerborgen(true);
+            o.g.zetVerborgen(false);
+            EXPECT_EQ(o.g.terug().size(), 1); // undo sees it
+        } else {
+            o.g.maakLagen(); // the history starts afresh, the ink stays
+        }
+        ASSERT_EQ(o.vlak(0)->strepen().size(), 1);
+        EXPECT_EQ(o.vlak(0)->strepen()[0]->punten().size(), 2);
+        EXPECT_TRUE(o.g.heeftInkt()); // "clear everything" is enabled
+        o.g.wisAlles();
+        EXPECT_FALSE(o.g.heeftInkt());
+        o.g.kies(Stuk::pen);
+        o.vlak(0)->druk({200, 100}, 0.55, false); // the next stroke is a stroke of its own
+        o.vlak(0)->laatLos();
+        EXPECT_EQ(o.vlak(0)->strepen().size(), 1);
+        EXPECT_EQ(o.vlak(0)->strepen()[0]->punten().size(), 1);
+    }
+}
+
 TEST(Gereedschap, AStrokeStillBeingDrawnWhenAClipToolIsChosenIsKept) {
     Opstelling o;
     o.g.kies(Stuk::pen);

@@ -108,6 +108,37 @@ TEST_F(LaagX11, MouseDragWithThePenLeavesInkOfMouseWidth) {
     EXPECT_EQ(beeld.pixelColor(850, 500).rgb(), Gereedschap::kleuren()[0].rgb());
 }
 
+TEST_F(LaagX11, HidingInTheMiddleOfAStrokeKeepsItAsInkThatCanBeUndone) {
+    // Pen down, draw, hide everything (Control+Alt+B), let go, show again.
+    g.kies(Stuk::pen);
+    Hulp::draai(100);
+    ASSERT_TRUE(X11::xdotool({"mousemove", "700", "600", "mousedown", "1", "sleep", "0.1", "mousemove", "800",
+                              "600", "sleep", "0.1", "mousemove", "900", "600"}));
+    const QColor inkt = Gereedschap::kleuren()[0];
+    ASSERT_TRUE(Hulp::wachtTot([&] { return gerenderd(vlak()).pixelColor(850, 600).rgb() == inkt.rgb(); }));
+    g.zetVerborgen(true);
+    ASSERT_TRUE(X11::xdotool({"mouseup", "1"})); // reaches the window beneath, not the hidden overlay
+    g.zetVerborgen(false);
+    ASSERT_TRUE(X11::zichtbaar(g.lagen()[0]));
+
+    ASSERT_EQ(vlak()->strepen().size(), 1);
+    EXPECT_GE(vlak()->strepen()[0]->punten().size(), 3);
+    EXPECT_EQ(g.terug().size(), 1);
+    EXPECT_TRUE(g.heeftInkt());
+    EXPECT_EQ(gerenderd(vlak()).pixelColor(850, 600).rgb(), inkt.rgb());
+
+    // Undo takes it away, from the list and from the screen; the next stroke is one of its own.
+    g.maakOngedaan();
+    EXPECT_TRUE(vlak()->strepen().isEmpty());
+    EXPECT_NE(gerenderd(vlak()).pixelColor(850, 600).rgb(), inkt.rgb());
+    g.kies(Stuk::pen); // hiding chose pointing
+    Hulp::draai(100);
+    ASSERT_TRUE(X11::xdotool({"mousemove", "400", "400", "click", "1"}));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return vlak()->strepen().size() == 1; }));
+    EXPECT_EQ(vlak()->strepen()[0]->punten().size(), 1);
+    EXPECT_EQ(g.terug().size(), 1);
+}
+
 TEST_F(LaagX11, TabletPressureSetsTheWidthAndTheEraserEndErases) {
     g.kies(Stuk::pen);
     tabletStreep(vlak(), {{100, 600}, {200, 600}, {300, 600}}, 1.0);

@@ -7,6 +7,7 @@
 #include "controls/stijl.h"
 #include "support/nepbaas.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QLayout>
 #include <QTest>
@@ -230,4 +231,28 @@ TEST(Iconen, OwnSymbolsSharpInEveryColour) {
     BalkKnop zonder("bestaat.niet", "Pen", "Pen", {});
     EXPECT_FALSE(zonder.heeftSymbool());
     EXPECT_EQ(zonder.size(), QSize(64, 60));
+}
+
+TEST_F(BalkTest, AssistiveTechnologySeesButtonsNamedByTheirWordThatItCanPress) {
+    maak(); // nothing to undo: that button is disabled
+    for (const auto& [symbool, sleutel] :
+         {std::pair{"pencil", "pen"}, std::pair{"arrow.uturn.backward", "terug"}}) {
+        SCOPED_TRACE(symbool);
+        QAccessibleInterface* toegang = QAccessible::queryAccessibleInterface(knop(symbool));
+        ASSERT_NE(toegang, nullptr);
+        EXPECT_EQ(toegang->role(), QAccessible::Button);
+        EXPECT_EQ(toegang->text(QAccessible::Name), Taal::t(sleutel));
+        QAccessibleActionInterface* handeling = toegang->actionInterface();
+        ASSERT_NE(handeling, nullptr);
+        EXPECT_TRUE(handeling->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+
+    QAccessibleInterface* pen = QAccessible::queryAccessibleInterface(knop("pencil"));
+    pen->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(baas.oproepen, QStringList{"kies pen"});
+
+    QAccessibleInterface* terug = QAccessible::queryAccessibleInterface(knop("arrow.uturn.backward"));
+    EXPECT_TRUE(terug->state().disabled);
+    terug->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(baas.oproepen, QStringList{"kies pen"}); // a disabled button does nothing, however pressed
 }

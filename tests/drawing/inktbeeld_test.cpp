@@ -1,38 +1,11 @@
 // The cached ink must always look exactly like drawing every stroke again.
-#include "drawing/baas.h"
-#include "drawing/geschiedenis.h"
-#include "drawing/tekenvlak.h"
+#include "proefvlak.h"
 #include "support/hulp.h"
 
-#include <QPainter>
 #include <gtest/gtest.h>
 #include <random>
 
 namespace {
-
-class ProefBaas : public Baas {
-public:
-    Stuk stuk = Stuk::pen;
-    Geschiedenis geschiedenis;
-    Stuk gekozen() const override { return stuk; }
-    QColor penKleur() const override { return QColor(27, 95, 217); }
-    void kies(Stuk s) override { stuk = s; }
-    void onthoud(const Stap& stap) override { geschiedenis.onthoud(stap); }
-    void knip(const QList<QPointF>&, bool, const Scherm&) override {}
-};
-
-QImage opScherm(const Tekenvlak& vlak, bool volledig) {
-    const qreal schaal = vlak.inktbeeld().schaal();
-    QImage beeld(vlak.size() * schaal, QImage::Format_ARGB32_Premultiplied);
-    beeld.setDevicePixelRatio(schaal);
-    beeld.fill(Qt::transparent);
-    QPainter p(&beeld);
-    if (volledig)
-        vlak.schilderVolledig(p);
-    else
-        vlak.schilder(p, vlak.rect());
-    return beeld;
-}
 
 // Draws a stroke through the surface's own input steps, as the mouse or a pen would.
 void trek(Tekenvlak& vlak, std::mt19937& rnd) {

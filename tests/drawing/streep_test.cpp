@@ -1,7 +1,9 @@
 #include "drawing/streep.h"
 
 #include <QPainter>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -37,10 +39,18 @@ StreepPtr pen(const QList<QPointF>& punten, qreal druk) {
 
 } // namespace
 
-TEST(Streep, PressureComesFromTabletPensOnly) {
+TEST(Streep, PressureComesFromTabletPensOnlyWithinItsRange) {
     EXPECT_DOUBLE_EQ(Inkt::drukFactor(false, 0.9), 0.55);
-    EXPECT_DOUBLE_EQ(Inkt::drukFactor(true, 0.9), 0.9);
-    EXPECT_DOUBLE_EQ(Inkt::drukFactor(true, 0.0), 0.05);
+    EXPECT_DOUBLE_EQ(Inkt::drukFactor(false, std::nan("")), 0.55);
+    // A tablet may overshoot its declared range, or report nothing finite.
+    struct Geval {
+        qreal druk, factor;
+    };
+    const qreal oneindig = std::numeric_limits<qreal>::infinity();
+    for (const Geval g :
+         {Geval{0.9, 0.9}, Geval{0.0, 0.05}, Geval{-0.4, 0.05}, Geval{1.0, 1.0}, Geval{1.7, 1.0},
+          Geval{oneindig, 1.0}, Geval{-oneindig, 1.0}, Geval{std::nan(""), 1.0}})
+        EXPECT_EQ(Inkt::drukFactor(true, g.druk), g.factor) << "pressure " << g.druk;
 }
 
 TEST(Streep, NewStrokeTakesItsLookFromTheTool) {
@@ -82,6 +92,30 @@ TEST(Streep, ShortStrokesAreOnePathOfEvenWidth) {
     const QImage stip = teken({markeer});
     EXPECT_NEAR(dikteBij(stip, 1000), 24.0, 0.1);
     EXPECT_NEAR(dikteBij(stip, 1000 - 110), 2 * std::sqrt(12.0 * 12 - 11.0 * 11), 0.3); // round, not square
+}
+
+TEST(Streep, PointsThatCoincideDrawTheRoundDotOfTheirWidth) {
+    // A tablet pen held still while its pressure changes, or a click that jitters back to its pixel.
+    struct Geval {
+        const char* naam;
+        Stuk stuk;
+        QList<qreal> drukken;
+        qreal breedte;
+    };
+    for (const Geval& g :
+         {Geval{"pen, two points", Stuk::pen, {0.3, 0.9}, 4.0},
+          Geval{"pen, three points", Stuk::pen, {0.2, 0.9, 0.5}, (0.9 * 1.1 + 0.45) * 4},
+          Geval{"highlighter, two points", Stuk::markeer, {0.55, 0.55}, 24.0},
+          Geval{"highlighter, five points", Stuk::markeer, {0.1, 0.4, 0.9, 0.4, 0.1}, 24.0}}) {
+        SCOPED_TRACE(g.naam);
+        auto s = Inkt::nieuweStreep(g.stuk, Qt::black);
+        for (const qreal d : g.drukken)
+            s->voegToe({100, 50}, d);
+        const QImage beeld = teken({s});
+        EXPECT_NEAR(dikteBij(beeld, 1000), g.breedte, 0.15);
+        const qreal r = g.breedte / 2, opzij = r * 0.8; // round, not square
+        EXPECT_NEAR(dikteBij(beeld, qRound(1000 + opzij * 10)), 2 * std::sqrt(r * r - opzij * opzij), 0.3);
+    }
 }
 
 TEST(Streep, HighlighterMultipliesWhereItOverlaps) {

@@ -1,0 +1,318 @@
+// Gestures on a surface as the teacher makes them: what the screen shows
+// while they go on and after they end, however they end.
+#include "proefvlak.h"
+#include "support/hulp.h"
+
+#include <QElapsedTimer>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+// The ways a gesture can end.
+enum class Einde { loslaten, anderGereedschap, verbergen, zweven, nieuweDruk };
+
+struct Gebaren {
+    ProefBaas baas;
+    Tekenvlak vlak;
+    ProefScherm scherm{vlak};
+    std::mt19937 rnd{7};
+
+    explicit Gebaren(qreal schaal) : vlak(baas, QSizeF(320, 240), schaal) {}
+
+    qreal willekeurig(qreal van, qreal tot) { return std::uniform_real_distribution<qreal>(van, tot)(rnd); }
+    int willekeurig(int van, int tot) { return std::uniform_int_distribution<int>(van, tot)(rnd); }
+
+    void kies(Stuk stuk) {
+        baas.stuk = stuk;
+        vlak.gereedschapVeranderd();
+    }
+
+    // The screen as the surface repainted it, against everything drawn again.
+    qsizetype afwijking() { return Hulp::verschil(scherm.beeld(), opScherm(vlak, true)); }
+
+    // One gesture with the chosen tool: with the mouse, or with a tablet pen
+    // whose pressure may overshoot its range; it wanders, sometimes stands
+    // still, and ends in the given way. Checks the screen along the way.
+    void gebaar(Einde einde) {
+        const bool tablet = willekeurig(0, 2) == 0;
+        SCOPED_TRACE(testing::Message() << "tool " << int(baas.stuk) << ", ending " << int(einde)
+                                        << (tablet ? ", tablet" : ", mouse"));
+        QPointF p(willekeurig(10.0, 310.0), willekeurig(10.0, 230.0));
+        qreal richting = willekeurig(0.0, 6.28);
+        const auto druk = [&] {
+            return willekeurig(0, 5) == 0 ? willekeurig(-1.0, 4.0) : willekeurig(0.0, 1.0);
+        };
+        const auto beweeg = [&](Qt::MouseButtons knoppen) {
+            if (tablet)
+                pen(vlak, QEvent::TabletMove, p, druk(), knoppen);
+            else
+                muis(vlak, QEvent::MouseMove, p, knoppen);
+        };
+
+        if (tablet)
+            pen(vlak, QEvent::TabletPress, p, druk(), Qt::LeftButton);
+        else
+            muis(vlak, QEvent::MouseButtonPress, p, Qt::LeftButton);
+        const int stappen = willekeurig(0, 150);
+        for (int i = 1; i <= stappen; ++i) {
+            if (willekeurig(0, 5) != 0) { // otherwise the same point again
+                richting += willekeurig(-0.6, 0.6);
+                p += QPointF(std::cos(richting), std::sin(richting)) * willekeurig(0.3, 5.0);
+                p = QPointF(std::clamp(p.x(), 0.0, 320.0), std::clamp(p.y(), 0.0, 240.0));
+            }
+            beweeg(Qt::LeftButton);
+            if (i % 17 == 0) ASSERT_EQ(afwijking(), 0) << "move " << i;
+        }
+
+        switch (einde) {
+        case Einde::loslaten:
+            break;
+        case Einde::anderGereedschap: // a hotkey while the button is still down
+            kies(baas.stuk == Stuk::pen ? Stuk::lasso : Stuk::pen);
+            ASSERT_EQ(afwijking(), 0) << "after the tool change";
+            p += QPointF(4, 4);
+            beweeg(Qt::LeftButton);
+            break;
+        case Einde::verbergen:
+            vlak.hide();
+            vlak.show();
+            break;
+        case Einde::zweven: // the release went elsewhere; the next move comes without the button
+            p += QPointF(2, 1);
+            beweeg(Qt::NoButton);
+            break;
+        case Einde::nieuweDruk: // ... or the next press comes at once
+            if (tablet)
+                pen(vlak, QEvent::TabletPress, p, druk(), Qt::LeftButton);
+            else
+                muis(vlak, QEvent::MouseButtonPress, p, Qt::LeftButton);
+            break;
+        }
+        if (einde != Einde::verbergen && einde != Einde::zweven) {
+            if (tablet)
+                pen(vlak, QEvent::TabletRelease, p, 0, Qt::NoButton);
+            else
+                muis(vlak, QEvent::MouseButtonRelease, p, Qt::NoButton);
+        }
+        ASSERT_EQ(afwijking(), 0) << "after the gesture";
+        EXPECT_FALSE(vlak.bezig());
+    }
+};
+
+} // namespace
+
+class Gebaar_ : public ::testing::TestWithParam<qreal> {};
+
+TEST_P(Gebaar_, TheScreenShowsWhatAFullRedrawShowsThroughEveryGesture) {
+    Gebaren g(GetParam());
+    ASSERT_EQ(g.afwijking(), 0);
+    const Stuk stukken[] = {Stuk::pen, Stuk::pen,  Stuk::markeer, Stuk::markeer,
+                            Stuk::gum, Stuk::knip, Stuk::lasso};
+    for (int stap = 0; stap < 70; ++stap) {
+        SCOPED_TRACE(stap);
+        g.kies(stukken[g.willekeurig(0, 6)]);
+        const int einde = g.willekeurig(0, 7);
+        g.gebaar(einde < 4 ? Einde::loslaten : Einde(einde - 3));
+        if (HasFatalFailure()) return;
+        switch (g.willekeurig(0, 6)) {
+        case 0:
+            g.baas.geschiedenis.maakOngedaan();
+            break;
+        case 1:
+            g.baas.geschiedenis.doeOpnieuw();
+            break;
+        case 2:
+            if (g.willekeurig(0, 3) == 0)
+                g.baas.geschiedenis.onthoud({Stap::Soort::eraf, &g.vlak, g.vlak.neemAlles()});
+            break;
+        default:
+            break;
+        }
+        ASSERT_EQ(g.afwijking(), 0) << "after undo, redo or clearing";
+    }
+    // Every kind of gesture happened.
+    EXPECT_FALSE(g.vlak.strepen().isEmpty());
+    EXPECT_FALSE(g.baas.knippen.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, Gebaar_, ::testing::Values(1.0, 2.0, 1.5));
+
+TEST(Gebaar, AStrokeThatLosesItsMouseUpIsFinishedAndRecorded) {
+    struct Geval {
+        const char* naam;
+        Einde einde;
+        int strepen; // after the ending and a release
+    };
+    for (const Geval& geval :
+         {Geval{"tool change", Einde::anderGereedschap, 1}, Geval{"hiding", Einde::verbergen, 1},
+          Geval{"move without the button", Einde::zweven, 1}, Geval{"a new press", Einde::nieuweDruk, 2}}) {
+        SCOPED_TRACE(geval.naam);
+        Gebaren g(2);
+        g.kies(Stuk::pen);
+        muis(g.vlak, QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton);
+        muis(g.vlak, QEvent::MouseMove, {90, 70}, Qt::LeftButton);
+        muis(g.vlak, QEvent::MouseMove, {130, 60}, Qt::LeftButton);
+        switch (geval.einde) {
+        case Einde::anderGereedschap:
+            g.kies(Stuk::knip);
+            muis(g.vlak, QEvent::MouseMove, {200, 100}, Qt::LeftButton); // nothing more is drawn or selected
+            break;
+        case Einde::verbergen:
+            g.vlak.hide();
+            g.vlak.show();
+            break;
+        case Einde::zweven:
+            muis(g.vlak, QEvent::MouseMove, {200, 100}, Qt::NoButton);
+            break;
+        default:
+            muis(g.vlak, QEvent::MouseButtonPress, {200, 100}, Qt::LeftButton);
+            break;
+        }
+        ASSERT_FALSE(g.vlak.strepen().isEmpty());
+        EXPECT_EQ(g.vlak.strepen().first()->punten().size(), 3);
+        EXPECT_EQ(g.baas.geschiedenis.terug().size(), 1); // undo sees it
+        EXPECT_EQ(g.afwijking(), 0);
+        muis(g.vlak, QEvent::MouseButtonRelease, {200, 100}, Qt::NoButton);
+        EXPECT_EQ(g.vlak.strepen().size(), geval.strepen);
+        EXPECT_EQ(g.baas.geschiedenis.terug().size(), geval.strepen);
+        EXPECT_TRUE(g.baas.knippen.isEmpty());
+
+        // The eraser takes it, and undo brings it back.
+        g.kies(Stuk::gum);
+        muis(g.vlak, QEvent::MouseButtonPress, {90, 70}, Qt::LeftButton);
+        muis(g.vlak, QEvent::MouseButtonRelease, {90, 70}, Qt::NoButton);
+        EXPECT_EQ(g.vlak.strepen().size(), geval.strepen - 1);
+        g.baas.geschiedenis.maakOngedaan();
+        EXPECT_EQ(g.vlak.strepen().size(), geval.strepen);
+        EXPECT_EQ(g.afwijking(), 0);
+    }
+}
+
+TEST(Gebaar, ASelectionThatLosesItsMouseUpIsDroppedWithoutClipping) {
+    Gebaren g(2);
+    g.kies(Stuk::lasso);
+    muis(g.vlak, QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton);
+    muis(g.vlak, QEvent::MouseMove, {150, 60}, Qt::LeftButton);
+    muis(g.vlak, QEvent::MouseMove, {120, 160}, Qt::LeftButton);
+    g.kies(Stuk::wijs); // Escape with the button still down
+    EXPECT_FALSE(g.vlak.bezig());
+    EXPECT_EQ(g.afwijking(), 0);
+    g.kies(Stuk::lasso);
+    muis(g.vlak, QEvent::MouseMove, {60, 150}, Qt::LeftButton);
+    muis(g.vlak, QEvent::MouseButtonRelease, {60, 150}, Qt::NoButton);
+    EXPECT_TRUE(g.baas.knippen.isEmpty());
+    EXPECT_EQ(g.afwijking(), 0);
+}
+
+TEST(Gebaar, TabletPressureBeyondItsRangeDrawsNoWiderThanFullPressure) {
+    // A device far beyond its declared range, and ones that report nothing finite.
+    Gebaren g(2);
+    g.kies(Stuk::pen);
+    const qreal drukken[] = {20.0, std::numeric_limits<qreal>::infinity(),
+                             std::numeric_limits<qreal>::quiet_NaN()};
+    const qreal hoogten[] = {60, 140, 200};
+    for (int i = 0; i < 3; ++i) {
+        pen(g.vlak, QEvent::TabletPress, {40, hoogten[i]}, drukken[i], Qt::LeftButton);
+        for (const qreal x : {100.0, 160.0, 220.0})
+            pen(g.vlak, QEvent::TabletMove, {x, hoogten[i]}, drukken[i], Qt::LeftButton);
+        pen(g.vlak, QEvent::TabletRelease, {220, hoogten[i]}, 0, Qt::NoButton);
+    }
+    // A dot beside each line, then erased: the cache repaints the tiles around
+    // the dot, where a line wider than the widest pen would reach.
+    const auto stip = [&](int i) { return QPointF(200, hoogten[i] + 20); };
+    for (int i = 0; i < 3; ++i) {
+        g.vlak.druk(stip(i), 0.55, false);
+        g.vlak.laatLos();
+    }
+    g.kies(Stuk::gum);
+    for (int i = 0; i < 3; ++i) {
+        g.vlak.druk(stip(i), 0.55, false);
+        g.vlak.laatLos();
+    }
+    ASSERT_EQ(g.vlak.strepen().size(), 3);
+    EXPECT_EQ(Hulp::verschil(opScherm(g.vlak, false), opScherm(g.vlak, true)), 0);
+    EXPECT_EQ(g.afwijking(), 0);
+    for (const StreepPtr& s : g.vlak.strepen())
+        for (const qreal d : s->druk())
+            EXPECT_EQ(d, 1.0);
+}
+
+TEST(Gebaar, AMoveOfALongHighlighterOrLassoCostsNoMoreThanOneOfAShortOne) {
+    // A full screen at scale 2. The cheapest of many moves, at two lengths of the same kind of gesture.
+    const auto zet = [](Stuk stuk, int lengte) {
+        ProefBaas baas;
+        baas.stuk = stuk;
+        Tekenvlak vlak(baas, QSizeF(1920, 1080), 2);
+        QImage scherm(3840, 2160, QImage::Format_ARGB32_Premultiplied);
+        scherm.setDevicePixelRatio(2);
+        QPainter p(&scherm);
+        // Slowly across the board in waves; or round the middle of the screen,
+        // three quarters of the way in `lengte` points.
+        const auto punt = [&](int i) {
+            const qreal hoek = i * 4.7 / lengte;
+            return stuk == Stuk::markeer ? QPointF(100 + i * 0.5, 540 + 300 * std::sin(i / 150.0))
+                                         : QPointF(960 + 800 * std::cos(hoek), 540 + 420 * std::sin(hoek));
+        };
+        vlak.druk(punt(0), 0.55, false);
+        for (int i = 1; i < lengte; ++i)
+            vlak.sleep(punt(i), 0.55);
+        qint64 snelste = std::numeric_limits<qint64>::max();
+        qreal grootste = 0;
+        QElapsedTimer klok;
+        for (int i = lengte; i < lengte + 40; ++i) {
+            klok.start();
+            const QRegion vuil = vlak.sleep(punt(i), 0.55);
+            vlak.schilder(p, vuil);
+            snelste = std::min(snelste, klok.nsecsElapsed());
+            qreal oppervlak = 0;
+            for (const QRect& r : vuil)
+                oppervlak += qreal(r.width()) * r.height();
+            grootste = std::max(grootste, oppervlak / (1920.0 * 1080));
+        }
+        return std::pair{snelste, grootste};
+    };
+    for (const Stuk stuk : {Stuk::markeer, Stuk::lasso}) {
+        SCOPED_TRACE(stuk == Stuk::markeer ? "highlighter" : "lasso");
+        const auto [kort, kortDeel] = zet(stuk, 300);
+        const auto [lang, langDeel] = zet(stuk, 3000);
+        EXPECT_LT(lang, 3 * kort + 200'000)
+            << "ns per move: " << kort << " at 300 points, " << lang << " at 3,000";
+        // A move repaints the little that changed, not the screen.
+        EXPECT_LT(std::max(kortDeel, langDeel), 0.05);
+    }
+}
+
+TEST(Gebaar, SelectionEdgesAreDashedEightOnSixOff) {
+    for (const Stuk stuk : {Stuk::knip, Stuk::lasso}) {
+        SCOPED_TRACE(stuk == Stuk::knip ? "box" : "lasso");
+        ProefBaas baas;
+        baas.stuk = stuk;
+        Tekenvlak vlak(baas, QSizeF(320, 240), 4);
+        // From (20, 100) to the right along the bottom edge, where the dashes begin.
+        vlak.druk({20, 100}, 0.55, false);
+        for (int x = 21; x <= 300; ++x)
+            vlak.sleep({qreal(x), 100}, 0.55);
+        vlak.sleep({300, 200}, 0.55);
+        const QImage beeld = opScherm(vlak, false);
+        const int rij = (240 - 100) * 4;
+        const QColor rood(224, 72, 15);
+        QList<int> lopen; // alternately on and off, in pixels
+        bool aan = true;
+        int lengte = 0;
+        for (int x = 20 * 4; x < 290 * 4; ++x) {
+            const bool hier = beeld.pixelColor(x, rij).red() > 200;
+            if (hier == aan) {
+                ++lengte;
+                continue;
+            }
+            lopen.append(lengte);
+            aan = hier;
+            lengte = 1;
+        }
+        ASSERT_GE(lopen.size(), 10);
+        for (qsizetype i = 0; i < lopen.size(); ++i)
+            EXPECT_NEAR(lopen[i] / 4.0, i % 2 == 0 ? 8.0 : 6.0, 0.5) << "run " << i;
+    }
+}
