@@ -13,11 +13,14 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QRect>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 
 using namespace Bundels;
@@ -145,6 +148,59 @@ void stop(qint64 pid) {
     Hulp::wachtTot([&] { return !QFileInfo::exists("/proc/" + QString::number(pid) + "/exe"); }, 5'000);
 }
 
+// Where the visible window of `pid` named `naam` lies on the screen, as xdotool sees it.
+std::optional<QRect> vensterVan(qint64 pid, const QString& naam) {
+    auto uitvoer = [](const QStringList& argumenten) {
+        QProcess p;
+        p.start("xdotool", argumenten);
+        Hulp::wachtTot([&] { return p.state() == QProcess::NotRunning; }, 10'000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QStringList ids =
+        uitvoer({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", naam})
+            .split('\n', Qt::SkipEmptyParts);
+    if (ids.isEmpty()) return std::nullopt;
+    QHash<QString, int> g;
+    for (const QString& regel : uitvoer({"getwindowgeometry", "--shell", ids.first()}).split('\n')) {
+        const QStringList kv = regel.split('=');
+        if (kv.size() == 2) g.insert(kv[0], kv[1].toInt());
+    }
+    if (!g.contains("WIDTH")) return std::nullopt; // gone while we looked
+    return QRect(g.value("X"), g.value("Y"), g.value("WIDTH"), g.value("HEIGHT"));
+}
+
+// Version A runs from its folder until its first check (30 seconds after launch)
+// has made `nieuw` ready and said so.
+void wachtTotKlaar(const Thuis& t, Brimvel& a, const QString& nieuw) {
+    ASSERT_TRUE(Hulp::wachtTot([&] { return zichtbaarVan(a.proces.processId()); }, 20'000));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return t.logHeeft("Update " + nieuw + " staat klaar"); }, 90'000))
+        << t.log().join('\n').toStdString();
+    EXPECT_TRUE(Hulp::wachtTot(
+        [&] {
+            return !X11::zoekZichtbaar("^" + QRegularExpression::escape(dutchReady.arg(nieuw)) + "$")
+                        .isEmpty();
+        },
+        3'000));
+    EXPECT_EQ(t.updateKlaar(), nieuw + "|" + t.cache() + "/" + nieuw + "/Brimvel.app");
+    EXPECT_EQ(a.proces.state(), QProcess::Running);
+}
+
+// Version B, built in `gebouwd`, took A's place in the same folder and runs there
+// alone, with nothing left to install; ended when seen.
+void nieuweDraait(const Thuis& t, const QString& gebouwd, const QString& nieuw) {
+    QList<qint64> b;
+    ASSERT_TRUE(Hulp::wachtTot([&] { return !(b = processenVan(t.programma)).isEmpty(); }, 30'000));
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_TRUE(Hulp::wachtTot([&] { return zichtbaarVan(b[0]); }, 30'000));
+    EXPECT_EQ(InfoPlist::laad(t.app + "/Contents/Info.plist")->value("CFBundleShortVersionString"), nieuw);
+    EXPECT_EQ(Handtekening::inhoud(t.app), Handtekening::inhoud(gebouwd));
+    EXPECT_FALSE(QFileInfo::exists(t.app + ".oud"));
+    EXPECT_FALSE(t.updateKlaar());
+    Hulp::draai(1000);
+    EXPECT_EQ(processenVan(t.programma), b); // it keeps running: nothing more to install
+    stop(b[0]);
+}
+
 } // namespace
 
 TEST(BijwerkenX11, ACheckMakesTheNewVersionReadyAndTheNextStartSwapsItIn) {
@@ -159,17 +215,7 @@ TEST(BijwerkenX11, ACheckMakesTheNewVersionReadyAndTheNextStartSwapsItIn) {
     {
         // Version A runs from its folder; its first check comes 30 seconds after launch.
         Brimvel a(t);
-        ASSERT_TRUE(Hulp::wachtTot([&] { return zichtbaarVan(a.proces.processId()); }, 20'000));
-        ASSERT_TRUE(Hulp::wachtTot([&] { return t.logHeeft("Update " + nieuw + " staat klaar"); }, 90'000))
-            << t.log().join('\n').toStdString();
-        EXPECT_TRUE(Hulp::wachtTot(
-            [&] {
-                return !X11::zoekZichtbaar("^" + QRegularExpression::escape(dutchReady.arg(nieuw)) + "$")
-                            .isEmpty();
-            },
-            3'000));
-        EXPECT_EQ(t.updateKlaar(), nieuw + "|" + t.cache() + "/" + nieuw + "/Brimvel.app");
-        EXPECT_EQ(a.proces.state(), QProcess::Running);
+        ASSERT_NO_FATAL_FAILURE(wachtTotKlaar(t, a, nieuw));
         // The session ends without the menu's quit (a log-out): the version stays ready.
         a.proces.terminate();
         ASSERT_TRUE(a.proces.waitForFinished(10'000));
@@ -189,17 +235,39 @@ TEST(BijwerkenX11, ACheckMakesTheNewVersionReadyAndTheNextStartSwapsItIn) {
     EXPECT_TRUE(t.logHeeft("Bijwerken naar " + nieuw));
 
     // The new version starts from the same folder.
-    QList<qint64> b;
-    ASSERT_TRUE(Hulp::wachtTot([&] { return !(b = processenVan(t.programma)).isEmpty(); }, 30'000));
-    ASSERT_EQ(b.size(), 1);
-    EXPECT_TRUE(Hulp::wachtTot([&] { return zichtbaarVan(b[0]); }, 30'000));
-    EXPECT_EQ(InfoPlist::laad(t.app + "/Contents/Info.plist")->value("CFBundleShortVersionString"), nieuw);
-    EXPECT_EQ(Handtekening::inhoud(t.app), Handtekening::inhoud(gebouwd));
-    EXPECT_FALSE(QFileInfo::exists(t.app + ".oud"));
-    EXPECT_FALSE(t.updateKlaar());
-    Hulp::draai(1000);
-    EXPECT_EQ(processenVan(t.programma), b); // it keeps running: nothing more to install
-    stop(b[0]);
+    nieuweDraait(t, gebouwd, nieuw);
+}
+
+TEST(BijwerkenX11, QuittingFromTheMenuInstallsTheReadyVersionAndStartsIt) {
+    Thuis t;
+    const QString nieuw = t.huidig + ".1";
+    const QString gebouwd = t.maakVersie(nieuw);
+    ProefsiteProces site({"--downloads", t.downloads});
+    ASSERT_TRUE(site.draait());
+    t.bied(gebouwd, nieuw, site.origin());
+    t.omgeving.insert("BRIMVEL_UPDATE_SITE", site.origin());
+
+    Brimvel a(t);
+    const qint64 pid = a.proces.processId();
+    ASSERT_NO_FATAL_FAILURE(wachtTotKlaar(t, a, nieuw));
+
+    // The teacher opens the menu with a right click on the toolbar's grip, which
+    // works with a tray host and without, and chooses its last entry: quit.
+    std::optional<QRect> balk;
+    ASSERT_TRUE(
+        Hulp::wachtTot([&] { return (balk = vensterVan(pid, "^Brimvel balk$")).has_value(); }, 20'000));
+    const QPoint greep(balk->left() + 17, balk->center().y());
+    ASSERT_TRUE(X11::xdotool({"mousemove", X11::getal(greep.x()), X11::getal(greep.y()), "click", "3"}));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return vensterVan(pid, "^Brimvel menu$").has_value(); }, 15'000));
+    ASSERT_TRUE(X11::xdotool({"key", "--delay", "80", "Up", "Return"}));
+
+    // Quitting installs the ready version first: A ends by itself, without a new launch.
+    ASSERT_TRUE(Hulp::wachtTot([&] { return a.proces.state() == QProcess::NotRunning; }, 30'000))
+        << t.log().join('\n').toStdString();
+    EXPECT_EQ(a.proces.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(a.proces.exitCode(), 0);
+    EXPECT_TRUE(t.logHeeft("Bijwerken naar " + nieuw));
+    nieuweDraait(t, gebouwd, nieuw);
 }
 
 TEST(BijwerkenX11, AFolderTheTeacherCannotChangeGivesTheNoticeAndBrimvelKeepsRunning) {
