@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ pkg-config clang-format
+  cmake ninja-build ccache g++ pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-webengine-dev qcoro-qt6-dev
   libxcb1-dev libxcb-keysyms1-dev x11proto-dev
   libarchive-dev libssl-dev openssl libcpp-httplib-dev
@@ -12,6 +12,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   xvfb x11-utils x11-xserver-utils x11-apps xdotool xcompmgr xclip imagemagick
   openbox tint2 wmctrl curl
+  librsvg2-bin dpkg-dev lintian desktop-file-utils appstream man-db trayer
   fonts-dejavu-core
 )
 

@@ -4,6 +4,7 @@
 #include "app/opdrachtregel.h"
 #include "app/sitewebsite.h"
 #include "app/straks.h"
+#include "basis/versie.h"
 #include "clip/knipper.h"
 #include "clip/paneel.h"
 #include "controls/balk.h"
@@ -14,8 +15,21 @@
 #include "site/site.h"
 #include "update/bijwerker.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
+
+namespace {
+
+// The version the menu names: the application folder's, or the build's where
+// Brimvel runs from no folder (a package installed under /usr, a build tree),
+// for which the updater knows none.
+QString lopendeVersie() {
+    const QString map = Bijwerker::shared().huidig();
+    return map == QLatin1StringView("0") ? QString::fromLatin1(Versie::tekst) : map;
+}
+
+} // namespace
 
 void AppDelegaat::klaarMetStarten(const QList<Doel>& acties) {
     // The updater comes first: a version left ready by an earlier run is
@@ -43,6 +57,16 @@ void AppDelegaat::klaarMetStarten(const QList<Doel>& acties) {
         .digibord = [] { Bordstarter().digibord(); },
         .knip = [](const QList<QPointF>& vorm, bool lasso,
                    const Scherm& scherm) { knipper->knip(vorm, lasso, scherm); },
+        .inloggen = [] { Site::shared().inloggen(); },
+        .bijwerker = {.huidig = [] { return lopendeVersie(); },
+                      .klaarVersie = [] { return Bijwerker::shared().klaarVersie(); },
+                      .opKlaar = [](std::function<void()> f) { Bijwerker::shared().opKlaar = std::move(f); },
+                      // The check runs on by itself and tells its outcome in notices.
+                      .kijk = [] { Bijwerker::shared().kijk(true); },
+                      .installeer = [] { return Bijwerker::shared().installeer(); }},
+        .stop = [] { QApplication::quit(); },
+        .autostart = {},
+        .systeemvak = {},
     });
     g.start();
     for (const QString& tekst : bijStart)

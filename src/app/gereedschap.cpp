@@ -6,10 +6,14 @@
 #include "controls/balk.h"
 #include "controls/melding.h"
 #include "controls/sneltoetsen.h"
+#include "controls/statusmenu.h"
 #include "drawing/laag.h"
 #include "drawing/tekenvlak.h"
 #include "platform/bovenwacht.h"
+#include "platform/openbijinloggen.h"
+#include "platform/platform.h"
 #include "platform/schermwachter.h"
+#include "platform/systeemvak.h"
 #include "platform/toetsenbord.h"
 
 #include <QCoreApplication>
@@ -30,6 +34,7 @@ Gereedschap::~Gereedschap() {
     bovenwacht_.reset();
     delete melding_;
     balk_.reset();
+    icoon_.reset();
     haken_.reset();
     schermWachter_.reset();
     lagen_.ruimOp();
@@ -73,11 +78,13 @@ void Gereedschap::start() {
                                                     if (diensten_.gereedschapVenster)
                                                         diensten_.gereedschapVenster();
                                                 },
-                                                [this] { digibord(); }});
+                                                [this] { digibord(); },
+                                                [this](const QRect& bij) {
+                                                    if (icoon_) icoon_->openBij(bij);
+                                                }});
     if (!verborgen_) balk_->show();
 
-    // maakIcoon(): the tray item comes here.
-
+    maakIcoon();
     sneltoetsen();
     volgSchermen();
     bovenwacht_ = std::make_unique<Bovenwacht>([this] { return bovenop(); }, [this] { legBovenop(); });
@@ -88,6 +95,25 @@ void Gereedschap::start() {
 
 void Gereedschap::digibord() {
     if (diensten_.digibord) diensten_.digibord();
+}
+
+void Gereedschap::maakIcoon() {
+    // The entry is named as the installed desktop entry, as desktops expect.
+    if (!diensten_.autostart) diensten_.autostart = Platform::openBijInloggen("brimvel");
+    if (!diensten_.systeemvak) diensten_.systeemvak = Platform::systeemvak();
+    icoon_ = std::make_unique<Statusmenu>(*this,
+                                          MenuDiensten{
+                                              .gereedschapVenster = diensten_.gereedschapVenster,
+                                              .digibord = [this] { digibord(); },
+                                              .inloggen = diensten_.inloggen,
+                                              .bijwerker = diensten_.bijwerker,
+                                              .stop = diensten_.stop,
+                                          },
+                                          *diensten_.autostart, *diensten_.systeemvak);
+    // Without a tray host the toolbar offers the menu with a button of its own.
+    balk_->zetMenuKnop(!icoon_->inSysteemvak());
+    connect(icoon_.get(), &Statusmenu::systeemvakVeranderd, this,
+            [this](bool beschikbaar) { balk_->zetMenuKnop(!beschikbaar); });
 }
 
 void Gereedschap::sneltoetsen() {

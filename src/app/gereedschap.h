@@ -25,6 +25,7 @@ class Laag;
 class Melding;
 class SchermWachter;
 class Sneltoetsen;
+class Statusmenu;
 
 // The one owner of the drawing state: the chosen tool, the ink colour, the
 // overlays of all screens and the undo history. Every control changes that
@@ -60,6 +61,8 @@ public:
     QColor penKleur() const override { return kleuren()[kleurNr_]; }
     bool heeftInkt() const override { return lagen_.heeftInkt(); }
     Balk* balk() const { return balk_.get(); }
+    // The menu, in the tray and from the toolbar; none before start().
+    Statusmenu* icoon() const { return icoon_.get(); }
     // The notice on screen, if any.
     Melding* melding() const;
 
@@ -92,6 +95,7 @@ Q_SIGNALS:
 
 private:
     void pas();
+    void maakIcoon();
     void sneltoetsen();
     void volgSchermen();
     // kies() without bringing the toolbar forward.
@@ -111,6 +115,7 @@ private:
     bool verborgen_ = false;
     Geschiedenis geschiedenis_;
     std::unique_ptr<Balk> balk_;
+    std::unique_ptr<Statusmenu> icoon_;
     std::unique_ptr<Sneltoetsen> haken_;
     QPointer<Melding> melding_;
     // The clip tools take every key (for Escape) without taking the focus.

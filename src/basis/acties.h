@@ -5,7 +5,7 @@
 #include <QList>
 #include <optional>
 
-// Everything the teacher can start from the toolbar or with a hot key.
+// Everything the teacher can start from the toolbar, the menu or with a hot key.
 enum class Doel {
     wijs,
     pen,
@@ -19,10 +19,16 @@ enum class Doel {
     knip,
     lasso,
     digibord,
-    verberg
+    verberg,
+    toon,
+    inloggen,
+    metMac,
+    installeer,
+    updateZoek,
+    afsluiten
 };
 
-// One row of the action table that the toolbar and the hot keys read.
+// One row of the action table that the toolbar, the menu and the hot keys read.
 struct ActieRegel {
     Doel doel;
     const char* tekst;    // text key of its word
@@ -31,10 +37,15 @@ struct ActieRegel {
     quint32 sneltoets;    // id of its hot key, Control+Alt+letter; 0: none
     char letter;          // the hot key's letter, as on a US keyboard
     int macToetsCode;     // the same key's place code on a Mac keyboard
+    int menuNr = 0;       // place in the menu, from 1; 0: not in the menu
+    bool menuScheidingErvoor = false;
+    const char* menuToets = nullptr; // the menu entry's own shortcut, as QKeySequence reads it
 };
 
 // In toolbar order; rows without an icon come last.
 const QList<ActieRegel>& actieTabel();
+// The rows of the menu, in menu order.
+QList<ActieRegel> menuRegels();
 
 // The tool a row chooses, if it chooses one.
 std::optional<Stuk> stukVan(Doel doel);

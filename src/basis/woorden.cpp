@@ -368,6 +368,12 @@ constexpr Regel regels[] = {
         "Anleitung öffnen",
         "Voir comment faire",
         "Ver cómo hacerlo"}},
+    {"menu", {
+        "Menu",
+        "Menu",
+        "Menü",
+        "Menu",
+        "Menú"}},
     {"metMac", {
         "Openen bij inloggen",
         "Open at login",

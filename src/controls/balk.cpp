@@ -23,8 +23,9 @@ QString tip(const QString& woord, char letter) {
 
 } // namespace
 
-Balk::Balk(Bediening& baas, const QList<Scherm>& schermen, Elders elders) : baas_(baas) {
+Balk::Balk(Bediening& baas, const QList<Scherm>& schermen, Elders elders) : baas_(baas), schermen_(schermen) {
     setObjectName("balk");
+    // Named for window lists and for whoever looks at the desktop from outside.
     setWindowTitle("Brimvel balk");
     setAttribute(Qt::WA_TranslucentBackground);
     // The toolbar is never the active window, and Qt shows tips only there.
@@ -43,7 +44,9 @@ Balk::Balk(Bediening& baas, const QList<Scherm>& schermen, Elders elders) : baas
     rij->setContentsMargins(6, 6, 10, 6);
     rij->setSizeConstraint(QLayout::SetFixedSize);
 
-    rij->addWidget(new Greep([this] { bewaarPlek(); }), 0, Qt::AlignVCenter);
+    std::function<void(QPoint)> grepMenu;
+    if (elders.menu) grepMenu = [menu = elders.menu](QPoint p) { menu(QRect(p, QSize(1, 1))); };
+    rij->addWidget(new Greep([this] { bewaarPlek(); }, grepMenu), 0, Qt::AlignVCenter);
     for (const ActieRegel& r : actieTabel()) {
         if (!r.symbool) continue;
         if (r.scheidingErvoor) rij->addWidget(new Scheid, 0, Qt::AlignVCenter);
@@ -56,6 +59,14 @@ Balk::Balk(Bediening& baas, const QList<Scherm>& schermen, Elders elders) : baas
         if (r.doel == Doel::terug) terugKnop_ = k;
         if (r.doel == Doel::opnieuw) opnieuwKnop_ = k;
         if (r.doel == Doel::wis) wisKnop_ = k;
+    }
+
+    if (elders.menu) {
+        menuKnop_ = knop(rij, "ellipsis", "menu", 0, {});
+        menuKnop_->hide();
+        // Called on release, when the button knows where it is.
+        auto* k = menuKnop_;
+        k->zetBlok([k, menu = elders.menu] { menu(QRect(k->mapToGlobal(QPoint(0, 0)), k->size())); });
     }
 
     // The window takes the size the buttons need in this language.
@@ -73,6 +84,20 @@ BalkKnop* Balk::knop(QHBoxLayout* rij, const char* symbool, const char* sleutel,
     return k;
 }
 
+void Balk::zetMenuKnop(bool zichtbaar) {
+    if (!menuKnop_ || menuKnop_->isVisibleTo(this) == zichtbaar) return;
+    const QPointF linksOnder = plek();
+    menuKnop_->setVisible(zichtbaar);
+    layout()->activate();
+    adjustSize();
+    // A place the teacher chose keeps its bottom-left corner and the toolbar
+    // grows to the right; the default place is centred afresh.
+    if (!standaardPlek_)
+        move(Plek::naarQt(linksOnder, size(), Schermen::hoofdHoogte()));
+    else
+        plaats(schermen_);
+}
+
 void Balk::pas() {
     for (const auto& [stuk, knop] : stukken_)
         knop->zetAan(stuk == baas_.gekozen());
@@ -86,8 +111,9 @@ void Balk::plaats(const QList<Scherm>& schermen) {
     std::optional<QPointF> bewaard;
     if (const auto x = Instellingen::getal(Instellingen::balkX))
         bewaard = QPointF(*x, Instellingen::getal(Instellingen::balkY).value_or(0));
-    if (const auto linksOnder = Plek::balk(bewaard, size(), schermen))
-        move(Plek::naarQt(*linksOnder, size(), Schermen::hoofdHoogte()));
+    const auto linksOnder = Plek::balk(bewaard, size(), schermen);
+    if (linksOnder) move(Plek::naarQt(*linksOnder, size(), Schermen::hoofdHoogte()));
+    standaardPlek_ = linksOnder == Plek::balk(std::nullopt, size(), schermen);
 }
 
 QPointF Balk::plek() const {
@@ -95,6 +121,7 @@ QPointF Balk::plek() const {
 }
 
 void Balk::bewaarPlek() {
+    standaardPlek_ = false;
     const QPointF linksOnder = plek();
     Instellingen::zet(Instellingen::balkX, double(linksOnder.x()));
     Instellingen::zet(Instellingen::balkY, double(linksOnder.y()));

@@ -22,6 +22,8 @@ public:
     struct Elders {
         std::function<void()> gereedschapVenster; // the website's board tools
         std::function<void()> digibord;           // the board page in the browser
+        // Opens Brimvel's menu beside a place on screen (global, Qt's pixels); none: no menu.
+        std::function<void(const QRect&)> menu;
     };
 
     static constexpr int hoekStraal = 24;
@@ -36,12 +38,16 @@ public:
     void bewaarPlek();
     // The bottom-left corner in global points (y upwards).
     QPointF plek() const;
+    // Shows the menu button, for a desktop without a tray; the right click on
+    // the grip opens the menu either way.
+    void zetMenuKnop(bool zichtbaar);
 
     const QList<QPair<Stuk, BalkKnop*>>& stukken() const { return stukken_; }
     BalkKnop* terugKnop() const { return terugKnop_; }
     BalkKnop* opnieuwKnop() const { return opnieuwKnop_; }
     BalkKnop* wisKnop() const { return wisKnop_; }
     BalkKnop* kleurKnop() const { return kleurKnop_; }
+    BalkKnop* menuKnop() const { return menuKnop_; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -52,9 +58,12 @@ private:
                    std::function<void()> blok);
 
     Bediening& baas_;
+    QList<Scherm> schermen_;
+    bool standaardPlek_ = true; // not a place the teacher chose
     QList<QPair<Stuk, BalkKnop*>> stukken_;
     BalkKnop* terugKnop_ = nullptr;
     BalkKnop* opnieuwKnop_ = nullptr;
     BalkKnop* wisKnop_ = nullptr;
     BalkKnop* kleurKnop_ = nullptr;
+    BalkKnop* menuKnop_ = nullptr;
 };

@@ -23,6 +23,7 @@ public:
     const QString& symbool() const { return symbool_; }
     const QString& woord() const { return woord_; }
     bool heeftSymbool() const { return heeftSymbool_; }
+    void zetBlok(std::function<void()> blok) { blok_ = std::move(blok); }
 
     // Drawn as switched on: it stands for the chosen tool.
     bool aan() const { return aan_; }

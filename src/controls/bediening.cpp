@@ -22,6 +22,9 @@ bool voerUit(Bediening& baas, Doel doel) {
     case Doel::verberg:
         baas.zetVerborgen(!baas.verborgen());
         return true;
+    case Doel::toon:
+        baas.zetVerborgen(false);
+        return true;
     default:
         return false;
     }

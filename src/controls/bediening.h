@@ -27,5 +27,6 @@ public:
 };
 
 // Runs the action of a row of the action table on `baas`. False for the rows
-// that start something outside the drawing state (the website's tools, the board).
+// that start something outside the drawing state (the website, the board, the
+// updater, opening at login, quitting).
 bool voerUit(Bediening& baas, Doel doel);

@@ -5,8 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-Greep::Greep(std::function<void()> losgelaten, QWidget* ouder)
-    : QWidget(ouder), losgelaten_(std::move(losgelaten)) {
+Greep::Greep(std::function<void()> losgelaten, std::function<void(QPoint)> menu, QWidget* ouder)
+    : QWidget(ouder), losgelaten_(std::move(losgelaten)), menu_(std::move(menu)) {
     setObjectName("greep");
     setFixedSize(sizeHint());
     setCursor(Qt::OpenHandCursor);
@@ -25,8 +25,12 @@ void Greep::paintEvent(QPaintEvent*) {
 }
 
 void Greep::mousePressEvent(QMouseEvent* e) {
-    start_ = e->globalPosition() - QPointF(window()->pos());
     e->accept();
+    if (e->button() == Qt::RightButton) {
+        if (menu_) menu_(e->globalPosition().toPoint());
+        return;
+    }
+    start_ = e->globalPosition() - QPointF(window()->pos());
 }
 
 void Greep::mouseMoveEvent(QMouseEvent* e) {
@@ -37,6 +41,8 @@ void Greep::mouseMoveEvent(QMouseEvent* e) {
 
 void Greep::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
+    if (!start_) return;
+    start_.reset();
     // Also after a click without a move: the place is stored either way.
     if (losgelaten_) losgelaten_();
 }

@@ -51,4 +51,10 @@ QPixmap beeld(const QString& naam, qreal punten, const QColor& kleur, qreal scha
     return uit;
 }
 
+QIcon paneel(bool donker) {
+    laadBron();
+    // Qt's SVG icon engine draws it afresh at whatever size the panel asks.
+    return QIcon(pad(donker ? "brimvel.paneel.donker" : "brimvel.paneel.licht"));
+}
+
 } // namespace Iconen

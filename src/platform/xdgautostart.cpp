@@ -20,7 +20,10 @@ bool XdgAutostart::aan() const {
         QByteArray regel = f.readLine().trimmed();
         if (regel.startsWith('['))
             inGroep = regel == "[Desktop Entry]";
-        else if (inGroep && regel.replace(' ', "") == "Hidden=true")
+        else if (inGroep && regel.replace(' ', "").toLower() == "hidden=true")
+            return false;
+        // GNOME's own switch for an entry that stays in place.
+        else if (inGroep && regel.replace(' ', "").toLower() == "x-gnome-autostart-enabled=false")
             return false;
     }
     return true;
@@ -42,7 +45,7 @@ bool XdgAutostart::zet(bool aan, QString* fout) {
     const QString inhoud = QStringLiteral("[Desktop Entry]\n"
                                           "Type=Application\n"
                                           "Name=") +
-                           naam + QStringLiteral("\nExec=") + opdracht(programma_) +
+                           naam + QStringLiteral("\nIcon=brimvel\nExec=") + opdracht(programma_) +
                            QStringLiteral("\nX-GNOME-Autostart-enabled=true\n");
     QSaveFile f(pad());
     if (!f.open(QIODevice::WriteOnly)) return mislukt(f.errorString());

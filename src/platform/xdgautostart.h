@@ -12,7 +12,8 @@ public:
     // ".desktop", `programma` the executable the entry starts.
     XdgAutostart(QString map, QString naam, QString programma);
 
-    // An entry the desktop would skip (Hidden=true) counts as not registered.
+    // An entry the desktop would skip (Hidden=true, or X-GNOME-Autostart-enabled=false
+    // for GNOME) counts as not registered.
     bool aan() const override;
     bool zet(bool aan, QString* fout) override;
 

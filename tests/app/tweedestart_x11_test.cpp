@@ -32,9 +32,15 @@ TEST_P(SecondLaunch, BringsTheHiddenOverlaysBack) {
         [&] { return brimvel.lagen(false).size() == 2 && brimvel.balk(false).size() == 1; }, lang));
     // Started hidden, not one of its windows is mapped, not even for a moment.
     QList<quint32> gemapt = kaarten.gemapt();
-    const QList<quint32> vensters =
-        ids(voerUit("xdotool", {"search", "--pid", QString::number(brimvel.pid())}).tekst);
-    EXPECT_GE(vensters.size(), 3);
+    // xdotool gives up on a window that goes while it looks (the web engine
+    // makes and drops a few): asked again until it answers.
+    QList<quint32> vensters;
+    EXPECT_TRUE(Hulp::wachtTot(
+        [&] {
+            vensters = ids(voerUit("xdotool", {"search", "--pid", QString::number(brimvel.pid())}).tekst);
+            return vensters.size() >= 3;
+        },
+        lang));
     for (quint32 id : vensters)
         EXPECT_FALSE(gemapt.contains(id)) << "window " << id << " was shown";
 

@@ -57,7 +57,7 @@ protected:
         QString code;
         Hulp::wachtTot(
             [&] {
-                const QJsonArray codes = proefsite.json("/proef/codes").value("codes").toArray();
+                const QJsonArray codes = proefsite.lijst("/proef/codes");
                 code = codes.isEmpty() ? QString() : codes.last().toString();
                 return !code.isEmpty();
             },

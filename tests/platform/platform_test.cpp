@@ -87,11 +87,24 @@ TEST(XdgAutostart, RegisteringWritesAnEntryThatStartsThisProgramAndUnregistering
 TEST(XdgAutostart, AnEntryTheDesktopSkipsCountsAsOff) {
     QTemporaryDir map;
     XdgAutostart autostart(map.path(), "brimvel", "/usr/bin/brimvel");
-    QFile f(autostart.pad());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Desktop Entry]\nType=Application\nExec=/usr/bin/brimvel\nHidden = true\n");
-    f.close();
-    EXPECT_FALSE(autostart.aan());
+    const QString basis = "[Desktop Entry]\nType=Application\nExec=/usr/bin/brimvel\n";
+    const std::pair<QString, bool> gevallen[] = {
+        {basis, true},
+        {basis + "Hidden = true\n", false},
+        {basis + "Hidden=True\n", false},
+        {basis + "Hidden=false\n", true},
+        {basis + "X-GNOME-Autostart-enabled=false\n", false},
+        {basis + "X-GNOME-Autostart-enabled=true\n", true},
+        // Keys of another group do not count.
+        {basis + "\n[Desktop Action nieuw]\nHidden=true\n", true},
+    };
+    for (const auto& [tekst, aan] : gevallen) {
+        QFile f(autostart.pad());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(tekst.toUtf8());
+        f.close();
+        EXPECT_EQ(autostart.aan(), aan) << tekst.toStdString();
+    }
     // Registering again replaces it with one that counts.
     ASSERT_TRUE(autostart.zet(true, nullptr));
     EXPECT_TRUE(autostart.aan());

@@ -189,3 +189,24 @@ TEST(Login, UnknownOrExpiredCodeOrTeacher) {
     EXPECT_EQ(s.client().Post("/tv/goedkeuren", httplib::Params{{"code", nieuw}})->status, 200);
     EXPECT_TRUE(ingelogd(s, cookie));
 }
+
+TEST(Login, TheCodesHookListsTheCodesThatWaitForAPhone) {
+    DraaiendeSite s;
+    auto codes = [&s] {
+        auto res = s.client().Get("/proef/codes");
+        EXPECT_TRUE(res && res->status == 200);
+        QStringList uit;
+        for (const QJsonValue& v : QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).array())
+            uit << v.toString();
+        return uit;
+    };
+    EXPECT_TRUE(codes().isEmpty());
+    const auto [cookie, code] = tvCode(s);
+    EXPECT_EQ(codes(), QStringList{QString::fromStdString(code)});
+
+    auto res = s.client().Post("/tv/goedkeuren", httplib::Params{{"code", code}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_TRUE(codes().isEmpty()) << "a code works once";
+    EXPECT_TRUE(ingelogd(s, cookie));
+}

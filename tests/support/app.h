@@ -27,8 +27,8 @@ struct AppX11 : ::testing::Test {
         Hulp::draai(100);
     }
 
-    void start(QStringList argumenten = {"brimvel"}) {
-        app = std::make_unique<Gereedschap>(Schermen::lijst, argumenten);
+    void start(QStringList argumenten = {"brimvel"}, Diensten diensten = {}) {
+        app = std::make_unique<Gereedschap>(Schermen::lijst, argumenten, std::move(diensten));
         app->start();
         ASSERT_TRUE(app->balk());
         if (!app->verborgen()) ASSERT_TRUE(X11::zichtbaar(app->balk()));

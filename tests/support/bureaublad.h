@@ -22,6 +22,7 @@ namespace Bureaublad {
 struct Uitvoer {
     int code = -1;
     QString tekst;
+    QString fout; // what it wrote on standard error
 };
 
 // Runs a program and waits for it, keeping this process's events flowing:
@@ -36,7 +37,7 @@ inline Uitvoer voerUit(const QString& programma, const QStringList& argumenten, 
         return {};
     }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput())};
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 inline bool xdotool(const QStringList& argumenten) {
@@ -62,7 +63,14 @@ inline QList<quint32> zoek(const QString& naam, bool zichtbaar, qint64 pid = 0) 
         a << "--all"
           << "--pid" << QString::number(pid);
     a << "--name" << naam;
-    return ids(voerUit("xdotool", a).tekst);
+    // A window that goes while xdotool looks at it ends the search with an X
+    // error (the web engine makes and drops a few): then it is asked again.
+    Uitvoer u;
+    for (int keer = 0; keer < 10; ++keer) {
+        u = voerUit("xdotool", a);
+        if (!u.fout.contains("Error")) break;
+    }
+    return ids(u.tekst);
 }
 
 // The value of a property as xprop prints it after "=", empty when unset.

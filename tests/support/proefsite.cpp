@@ -1,6 +1,7 @@
 #include "support/proefsite.h"
 
 #include <QEventLoop>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -53,6 +54,18 @@ QJsonObject ProefsiteProces::json(const QString& pad) const {
 
 int ProefsiteProces::teller(const QString& pad) const {
     return json("/proef/tellers").value(pad).toInt();
+}
+
+QJsonArray ProefsiteProces::lijst(const QString& pad) const {
+    QNetworkAccessManager net;
+    return QJsonDocument::fromJson(wachtOp(net.get(QNetworkRequest(QUrl(origin_ + pad))))).array();
+}
+
+QStringList ProefsiteProces::openCodes() const {
+    QStringList uit;
+    for (const QJsonValue& v : lijst("/proef/codes"))
+        uit << v.toString();
+    return uit;
 }
 
 bool ProefsiteProces::keurGoed(const QString& code) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
@@ -23,8 +24,12 @@ public:
 
     // The JSON object at `pad` (GET); empty when the reply is no object.
     QJsonObject json(const QString& pad) const;
+    // The JSON array at `pad` (GET); empty when the reply is no array.
+    QJsonArray lijst(const QString& pad) const;
     // How many requests each path got so far (query strings left out).
     int teller(const QString& pad) const;
+    // The phone-login codes shown and not yet approved.
+    QStringList openCodes() const;
     // Approves a phone-login code, as a phone would; true when the site accepted it.
     bool keurGoed(const QString& code) const;
     // From now on "/robots.txt" answers `status`, with no body unless it is 200, and for a

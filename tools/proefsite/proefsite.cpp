@@ -592,14 +592,15 @@ void Proefsite::proefRoutes() {
         }
     });
 
-    server->Get("/proef/codes", [this](const httplib::Request&, httplib::Response& res) {
-        QJsonArray lijst;
-        for (const std::string& code : sessies.codesNu())
-            lijst.append(QString::fromStdString(code));
-        stuurJson(res, 200, QJsonObject{{"codes", lijst}});
-    });
     server->Get("/proef/tellers",
                 [this](const httplib::Request&, httplib::Response& res) { tellersJson(res); });
+    // The phone of a test that drives Brimvel from outside, where the page is out of its reach.
+    server->Get("/proef/codes", [this](const httplib::Request&, httplib::Response& res) {
+        QJsonArray lijst;
+        for (const std::string& code : sessies.openCodes())
+            lijst.append(QString::fromStdString(code));
+        stuurJson(res, 200, lijst);
+    });
     server->Get(R"(/proef/klas/([A-Za-z0-9_-]+)\.json)",
                 [this](const httplib::Request& req, httplib::Response& res) { klasJson(req, res); });
 }

@@ -52,7 +52,7 @@ bool Sessies::codeBestaat(const std::string& code) const {
     return codes.contains(code);
 }
 
-std::vector<std::string> Sessies::codesNu() const {
+std::vector<std::string> Sessies::openCodes() const {
     std::lock_guard lock(slot);
     std::vector<std::string> uit;
     for (const auto& [code, id] : codes)

@@ -21,8 +21,8 @@ public:
     // A fresh phone-login code for this session; a code shown earlier stops working.
     std::string nieuweCode(const std::string& id);
     bool codeBestaat(const std::string& code) const;
-    // Every code a board shows now, for tests that cannot read the board's page.
-    std::vector<std::string> codesNu() const;
+    // Every code shown and not yet approved, in no particular order.
+    std::vector<std::string> openCodes() const;
     // Logs the session that shows `code` in; a code works once. False when the code is unknown.
     bool keurGoed(const std::string& code, const std::string& leerkracht);
     // Logs in under a new id (so an id known before the login is worth nothing after it) and

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# A whole lesson with Brimvel as a teacher gets it: builds the Debian package,
+# checks it (lintian, desktop-file-validate, appstreamcli), installs it (on
+# this machine under CI, otherwise into a throwaway root) and drives the
+# installed brimvel on a desktop with a window manager, a tray host and a
+# compositor. Uses the X server in DISPLAY, or starts its own.
+# Pictures of the lesson land in build/les/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/opruimen.sh
+BOUW=${BOUW:-build}
+
+echo "== package"
+cmake --build "$BOUW" --target brimvel brimvel_pakketbestanden les_test brimvel-proefsite
+rm -f "$BOUW"/brimvel_*.deb
+(cd "$BOUW" && cpack -G DEB >/dev/null)
+pakket=$(ls "$BOUW"/brimvel_*.deb)
+echo "$pakket: $(dpkg-deb -f "$pakket" Depends)"
+
+echo "== package checks"
+wortel="${BRIMVEL_TMP}/wortel"
+dpkg-deb -x "$pakket" "$wortel"
+desktop-file-validate "$wortel/usr/share/applications/brimvel.desktop"
+appstreamcli validate --no-net "$wortel"/usr/share/metainfo/*.metainfo.xml
+lintian --fail-on error "$pakket"
+for maat in 48x48 64x64 128x128 256x256 scalable; do
+  ls "$wortel/usr/share/icons/hicolor/$maat/apps/"brimvel.* >/dev/null
+done
+man -l "$wortel/usr/share/man/man1/brimvel.1.gz" >/dev/null
+
+echo "== install"
+if [ "${CI:-}" = "true" ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --reinstall "./$pakket" >/dev/null
+  programma=/usr/bin/brimvel
+else
+  # Every dependency must be there to be had, as it is for apt on a school's computer.
+  apt-get install -s -q "./$pakket" >/dev/null
+  programma="$wortel/usr/bin/brimvel"
+fi
+echo "installed: $programma"
+
+echo "== the lesson"
+if [ -z "${DISPLAY:-}" ]; then
+  source scripts/xvfb.sh
+  brimvel_start_xvfb
+fi
+XDG_CONFIG_HOME="${BRIMVEL_TMP}" openbox --sm-disable >"${BRIMVEL_TMP}/openbox.log" 2>&1 &
+openbox=$!
+brimvel_bij_einde "brimvel_stop_proces ${openbox}"
+for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+# A tray host of its own; the lesson finds Brimvel's icon as the only one in it.
+trayer --edge top --align right --widthtype request --height 32 --transparent false \
+  >"${BRIMVEL_TMP}/trayer.log" 2>&1 &
+trayer=$!
+brimvel_bij_einde "brimvel_stop_proces ${trayer}"
+export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
+BRIMVEL_GEINSTALLEERD="$programma" BRIMVEL_LES_FOTOS="$BOUW/les" "$BOUW/tests/les/les_test"
+
+if [ "${CI:-}" = "true" ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get remove -y -q brimvel >/dev/null
+fi
+brimvel_stop_proces "${trayer}"
+brimvel_stop_proces "${openbox}"
