@@ -20,7 +20,7 @@ set(BRIMVEL_RELEASE_DATE_RFC "${dag} ${maandNaam} ${jaar} 00:00:00 +0000")
 set(uit ${CMAKE_CURRENT_BINARY_DIR})
 set(docdir ${CMAKE_INSTALL_DATADIR}/doc/brimvel)
 
-install(TARGETS brimvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The executables' own rules stand beside them in src/.
 install(FILES brimvel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 configure_file(metainfo.xml.in ${uit}/${BRIMVEL_ID}.metainfo.xml @ONLY)
@@ -42,15 +42,17 @@ endforeach()
 
 # Compressed without a timestamp, so the same sources give the same package.
 configure_file(brimvel.1 ${uit}/brimvel.1 @ONLY)
+configure_file(brimvel-web.1 ${uit}/brimvel-web.1 @ONLY)
 configure_file(changelog.in ${uit}/changelog @ONLY)
-foreach(bestand brimvel.1 changelog)
+foreach(bestand brimvel.1 brimvel-web.1 changelog)
   add_custom_command(OUTPUT ${uit}/${bestand}.gz
     COMMAND ${BRIMVEL_GZIP} -9nf -k ${uit}/${bestand}
     DEPENDS ${uit}/${bestand} VERBATIM)
   list(APPEND gemaakt ${uit}/${bestand}.gz)
 endforeach()
-install(FILES ${uit}/brimvel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${uit}/changelog.gz copyright DESTINATION ${docdir})
+install(FILES ${uit}/brimvel.1.gz ${uit}/brimvel-web.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The README also explains, for the screen-grab alert, how clipping gets its permission.
+install(FILES ${uit}/changelog.gz copyright ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${docdir})
 
 add_custom_target(brimvel_pakketbestanden ALL DEPENDS ${gemaakt})
 

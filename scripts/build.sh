@@ -2,9 +2,18 @@
 # builds the targets asked for (everything without arguments).
 BRIMVEL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# ccache keeps compiled objects between builds, also between clones of the
+# repository (paths are taken relative to the clone).
+export CCACHE_BASEDIR="${BRIMVEL_ROOT}"
+brimvel_cmake_opties() {
+  if command -v ccache >/dev/null 2>&1; then echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; fi
+}
+
 brimvel_bouw() {
   "${BRIMVEL_ROOT}/scripts/deps.sh"
-  cmake -S "${BRIMVEL_ROOT}" -B "${BRIMVEL_ROOT}/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # shellcheck disable=SC2046
+  cmake -S "${BRIMVEL_ROOT}" -B "${BRIMVEL_ROOT}/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    $(brimvel_cmake_opties) >/dev/null
   if [ $# -eq 0 ]; then
     cmake --build "${BRIMVEL_ROOT}/build"
   else

@@ -7,6 +7,7 @@
 # Pictures of the lesson land in build/les/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/opruimen.sh
 BOUW=${BOUW:-build}
 
 echo "== package"
@@ -16,16 +17,8 @@ rm -f "$BOUW"/brimvel_*.deb
 pakket=$(ls "$BOUW"/brimvel_*.deb)
 echo "$pakket: $(dpkg-deb -f "$pakket" Depends)"
 
-werk=$(mktemp -d)
-pids=()
-opruimen() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$werk"
-}
-trap opruimen EXIT
-
 echo "== package checks"
-wortel="$werk/wortel"
+wortel="${BRIMVEL_TMP}/wortel"
 dpkg-deb -x "$pakket" "$wortel"
 desktop-file-validate "$wortel/usr/share/applications/brimvel.desktop"
 appstreamcli validate --no-net "$wortel"/usr/share/metainfo/*.metainfo.xml
@@ -51,14 +44,20 @@ if [ -z "${DISPLAY:-}" ]; then
   source scripts/xvfb.sh
   brimvel_start_xvfb
 fi
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-trayer --edge top --align right --widthtype request --height 32 --transparent false >/dev/null 2>&1 &
-pids+=($!)
+XDG_CONFIG_HOME="${BRIMVEL_TMP}" openbox --sm-disable >"${BRIMVEL_TMP}/openbox.log" 2>&1 &
+openbox=$!
+brimvel_bij_einde "brimvel_stop_proces ${openbox}"
+for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+# A tray host of its own; the lesson finds Brimvel's icon as the only one in it.
+trayer --edge top --align right --widthtype request --height 32 --transparent false \
+  >"${BRIMVEL_TMP}/trayer.log" 2>&1 &
+trayer=$!
+brimvel_bij_einde "brimvel_stop_proces ${trayer}"
 export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
 BRIMVEL_GEINSTALLEERD="$programma" BRIMVEL_LES_FOTOS="$BOUW/les" "$BOUW/tests/les/les_test"
 
 if [ "${CI:-}" = "true" ]; then
   DEBIAN_FRONTEND=noninteractive apt-get remove -y -q brimvel >/dev/null
 fi
+brimvel_stop_proces "${trayer}"
+brimvel_stop_proces "${openbox}"

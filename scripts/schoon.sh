@@ -14,7 +14,10 @@ set -eu
 cd /tmp
 DEBIAN_FRONTEND=noninteractive apt-get install -y ./brimvel.deb >/tmp/apt.log 2>&1 || { tail -30 /tmp/apt.log; exit 1; }
 echo "apt installed brimvel and $(($(grep -c '^Setting up' /tmp/apt.log) - 1)) packages it needs"
-if ldd /usr/bin/brimvel | grep 'not found'; then exit 1; fi
+for programma in /usr/bin/brimvel /usr/bin/brimvel-web; do
+  if ldd "$programma" | grep 'not found'; then exit 1; fi
+done
+/usr/bin/brimvel --version
 test -x /usr/lib/qt6/libexec/QtWebEngineProcess
 export HOME=/tmp/thuis XDG_RUNTIME_DIR=/tmp/thuis/run QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

@@ -3,10 +3,12 @@
 #include "basis/log.h"
 #include "basis/taal.h"
 #include "basis/versie.h"
+#include "controls/iconen.h"
 #include "platform/enkel.h"
 #include "platform/weergave.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -59,6 +61,9 @@ int main(int argc, char** argv) {
     if (!weergave.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", weergave.platform.toLatin1());
 
     QApplication app(argc, argv);
+    // The desktop shows Brimvel's windows with its entry and icon (the hicolor one once installed).
+    QGuiApplication::setDesktopFileName(QStringLiteral("brimvel"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brimvel"), Iconen::paneel(false)));
     // No main window: closing any window never ends Brimvel.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -1,10 +1,12 @@
 // brimvel-web: the web process of Brimvel. It owns the web profile, the hidden page and the login
 // and tools windows, and does what the Brimvel that started it asks over the socket it names.
+#include "controls/iconen.h"
 #include "platform/opslag.h"
 #include "site/webdienst.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QLocalSocket>
 #include <QPointer>
 #include <chrono>
@@ -13,6 +15,9 @@ int main(int argc, char** argv) {
     // The web views share one GL context; Qt wants to know before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // The desktop shows Brimvel's windows with its entry and icon (the hicolor one once installed).
+    QGuiApplication::setDesktopFileName(QStringLiteral("brimvel"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brimvel"), Iconen::paneel(false)));
     QApplication::setOrganizationName("Brimvel");
     QApplication::setApplicationName("Brimvel");
     QApplication::setQuitOnLastWindowClosed(false);
