@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
@@ -227,8 +228,13 @@ TEST(BijwerkenX11, ACheckMakesTheNewVersionReadyAndTheNextStartSwapsItIn) {
     Brimvel weer(t);
     const qint64 oud = weer.proces.processId();
     bool ietsGezien = false;
-    while (!weer.proces.waitForFinished(50))
+    QElapsedTimer klok;
+    klok.start();
+    // A generous deadline: a start that does not install runs on, and the test
+    // must then fail rather than hang.
+    while (!weer.proces.waitForFinished(50) && klok.elapsed() < 120'000)
         ietsGezien = ietsGezien || zichtbaarVan(oud);
+    ASSERT_EQ(weer.proces.state(), QProcess::NotRunning) << "the old version did not quit to install";
     EXPECT_FALSE(ietsGezien);
     EXPECT_EQ(weer.proces.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(weer.proces.exitCode(), 0);
