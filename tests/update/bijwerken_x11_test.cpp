@@ -227,8 +227,14 @@ TEST(BijwerkenX11, ACheckMakesTheNewVersionReadyAndTheNextStartSwapsItIn) {
     Brimvel weer(t);
     const qint64 oud = weer.proces.processId();
     bool ietsGezien = false;
-    while (!weer.proces.waitForFinished(50))
-        ietsGezien = ietsGezien || zichtbaarVan(oud);
+    // On its state: once the event loop has seen the process end, waitForFinished() only ever says false.
+    ASSERT_TRUE(Hulp::wachtTot(
+        [&] {
+            if (weer.proces.state() == QProcess::NotRunning) return true;
+            ietsGezien = ietsGezien || zichtbaarVan(oud);
+            return false;
+        },
+        60'000));
     EXPECT_FALSE(ietsGezien);
     EXPECT_EQ(weer.proces.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(weer.proces.exitCode(), 0);
