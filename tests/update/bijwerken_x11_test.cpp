@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
@@ -228,13 +227,14 @@ TEST(BijwerkenX11, ACheckMakesTheNewVersionReadyAndTheNextStartSwapsItIn) {
     Brimvel weer(t);
     const qint64 oud = weer.proces.processId();
     bool ietsGezien = false;
-    QElapsedTimer klok;
-    klok.start();
-    // A generous deadline: a start that does not install runs on, and the test
-    // must then fail rather than hang.
-    while (!weer.proces.waitForFinished(50) && klok.elapsed() < 120'000)
-        ietsGezien = ietsGezien || zichtbaarVan(oud);
-    ASSERT_EQ(weer.proces.state(), QProcess::NotRunning) << "the old version did not quit to install";
+    // On its state: once the event loop has seen the process end, waitForFinished() only ever says false.
+    ASSERT_TRUE(Hulp::wachtTot(
+        [&] {
+            if (weer.proces.state() == QProcess::NotRunning) return true;
+            ietsGezien = ietsGezien || zichtbaarVan(oud);
+            return false;
+        },
+        60'000));
     EXPECT_FALSE(ietsGezien);
     EXPECT_EQ(weer.proces.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(weer.proces.exitCode(), 0);
