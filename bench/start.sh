@@ -38,7 +38,8 @@ meet() {
     "${programma}" >/dev/null 2>&1 &
   pid=$!
   for _ in $(seq 3000); do
-    if xdotool search --onlyvisible --pid "${pid}" --name "^${naam}\$" >/dev/null 2>&1; then break; fi
+    # --all: the window of that process with that name (xdotool's default takes either).
+    if xdotool search --all --onlyvisible --pid "${pid}" --name "^${naam}\$" >/dev/null 2>&1; then break; fi
     sleep 0.002
   done
   eind=$(date +%s%N)
@@ -57,7 +58,7 @@ mediaan() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/
 
 for i in $(seq "${runs}"); do
   meet "${kaal}" kaal >>"${werk}/kaal"
-  meet "${brimvel}" Brimvel >>"${werk}/brimvel"
+  meet "${brimvel}" "Brimvel balk" >>"${werk}/brimvel"
   echo "run ${i}: bare $(cut -d' ' -f1 <(tail -n1 "${werk}/kaal")) ms, Brimvel $(cut -d' ' -f1 <(tail -n1 "${werk}/brimvel")) ms" >&2
 done
 

@@ -7,6 +7,7 @@
 #include "basis/versie.h"
 #include "clip/knipper.h"
 #include "clip/paneel.h"
+#include "controls/iconen.h"
 #include "controls/balk.h"
 #include "controls/bediening.h"
 #include "platform/platform.h"
@@ -17,7 +18,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QStringList>
+#include <QTimer>
 
 namespace {
 
@@ -31,28 +34,25 @@ QString lopendeVersie() {
 
 } // namespace
 
-void AppDelegaat::klaarMetStarten(const QList<Doel>& acties) {
-    // The updater comes first: a version left ready by an earlier run is
-    // installed before anything of this one appears, and Brimvel quits. A
-    // notice it gives meanwhile waits for the controller, whose start-up
-    // notice would otherwise replace it at once.
+bool AppDelegaat::start(const QList<Doel>& acties) {
+    // 1. The updater: a version left ready by an earlier run is installed before anything of
+    // this one appears, and Brimvel ends. A notice it gives meanwhile waits for the start-up
+    // notice, which would otherwise replace it at once.
     Bijwerker& bijwerker = Bijwerker::shared();
-    QStringList bijStart;
-    bijwerker.zetMelder([&bijStart](const QString& tekst) { bijStart.append(tekst); });
+    bijwerker.zetMelder([this](const QString& tekst) { bijStart_.append(tekst); });
     bijwerker.zetAfsluiter([] { QCoreApplication::quit(); });
-    if (bijwerker.start()) return;
+    if (bijwerker.start()) return false;
     bijwerker.zetMelder([](const QString& tekst) { Gereedschap::shared().meld(tekst); });
 
+    // 2. The services the toolbar and the menu reach, then the toolbar alone, on screen at once.
     Site::shared().zetMelder([](const QString& tekst) { Gereedschap::shared().meld(tekst); });
     Gereedschap& g = Gereedschap::shared();
-
     static SiteWebsite website(Site::shared());
     Paneel::zetOmgeving({&website, [](const QString& tekst) { Gereedschap::shared().meld(tekst); },
                          [] { return Gereedschap::shared().bovenPaneel(); }});
     // Like the controller, the capture lives as long as the process.
     static SchermGreep* greep = Platform::schermGreep().release();
     static Knipper* knipper = new Knipper(g, *greep);
-
     g.zetDiensten({
         .gereedschapVenster = [] { Site::shared().gereedschapVenster(); },
         .digibord = [] { Bordstarter().digibord(); },
@@ -69,8 +69,21 @@ void AppDelegaat::klaarMetStarten(const QList<Doel>& acties) {
         .autostart = {},
         .systeemvak = {},
     });
-    g.start();
-    for (const QString& tekst : bijStart)
+    g.startBalk();
+
+    // 3. Once the toolbar is drawn (at once when started hidden): everything else.
+    Straks::naEersteBeeld(g.balk(), [this, acties] { startVerder(acties); });
+    return true;
+}
+
+void AppDelegaat::startVerder(const QList<Doel>& acties) {
+    Gereedschap& g = Gereedschap::shared();
+    // The overlays, the menu and tray icon, the hot keys, the screen watcher, the start-up notice.
+    g.startVerder();
+    // Looking the icon up in the desktop's theme takes a while: the windows get it now. The
+    // desktop shows Brimvel's windows with its entry and icon (the hicolor one once installed).
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brimvel"), Iconen::paneel(false)));
+    for (const QString& tekst : std::exchange(bijStart_, {}))
         g.meld(tekst);
     for (Doel d : acties) {
         // Where nothing ran, hiding or showing means showing: the teacher
@@ -81,12 +94,13 @@ void AppDelegaat::klaarMetStarten(const QList<Doel>& acties) {
         }
         voerUit(g, d);
     }
-    // Starting the web engine blocks for a moment: it comes once the toolbar is on screen and
-    // nothing else is waiting, so no click of the teacher waits for it.
-    Straks::naEersteBeeld(g.balk(), [] { Site::shared().start(); });
+    // Then what later launches sent meanwhile, in the order it came.
     gestart_ = true;
     for (const QByteArray& r : std::exchange(wachtend_, {}))
         ontvang(r);
+    // Starting the web process takes a moment: it comes once everything above is done and the
+    // events waiting are handled, so no click of the teacher waits for it.
+    QTimer::singleShot(0, [] { Site::shared().start(); });
 }
 
 void AppDelegaat::heropen() {

@@ -68,11 +68,14 @@ void Gereedschap::legBovenop() {
 }
 
 void Gereedschap::start() {
+    startBalk();
+    startVerder();
+}
+
+void Gereedschap::startBalk() {
     // Started hidden, nothing is shown, not even for a moment: the state is
     // hidden before the first window exists.
     verborgen_ = argumenten_.contains("--stil");
-    maakLagen();
-
     balk_ = std::make_unique<Balk>(*this, schermen_(),
                                    Balk::Elders{[this] {
                                                     if (diensten_.gereedschapVenster)
@@ -82,8 +85,16 @@ void Gereedschap::start() {
                                                 [this](const QRect& bij) {
                                                     if (icoon_) icoon_->openBij(bij);
                                                 }});
+    // Without a tray host the toolbar offers the menu with a button of its own: known now, so the
+    // toolbar does not change size once it is on screen.
+    if (!diensten_.systeemvak) diensten_.systeemvak = Platform::systeemvak();
+    balk_->zetMenuKnop(!diensten_.systeemvak->beschikbaar());
     if (!verborgen_) balk_->show();
+}
 
+void Gereedschap::startVerder() {
+    // The overlays are mapped over the toolbar; maakLagen() puts it back on top.
+    maakLagen();
     maakIcoon();
     sneltoetsen();
     volgSchermen();
@@ -100,7 +111,6 @@ void Gereedschap::digibord() {
 void Gereedschap::maakIcoon() {
     // The entry is named as the installed desktop entry, as desktops expect.
     if (!diensten_.autostart) diensten_.autostart = Platform::openBijInloggen("brimvel");
-    if (!diensten_.systeemvak) diensten_.systeemvak = Platform::systeemvak();
     icoon_ = std::make_unique<Statusmenu>(*this,
                                           MenuDiensten{
                                               .gereedschapVenster = diensten_.gereedschapVenster,
@@ -110,7 +120,7 @@ void Gereedschap::maakIcoon() {
                                               .stop = diensten_.stop,
                                           },
                                           *diensten_.autostart, *diensten_.systeemvak);
-    // Without a tray host the toolbar offers the menu with a button of its own.
+    // A tray host that came or went since the toolbar was built.
     balk_->zetMenuKnop(!icoon_->inSysteemvak());
     connect(icoon_.get(), &Statusmenu::systeemvakVeranderd, this,
             [this](bool beschikbaar) { balk_->zetMenuKnop(!beschikbaar); });

@@ -69,7 +69,13 @@ public:
     // Frames of the windows that float above the send panel and take clicks: the shown toolbar.
     QList<QRect> bovenPaneel() const;
 
+    // Everything at once: the toolbar, then the rest.
     void start();
+    // The toolbar alone, shown unless started hidden; what it needs first and so comes first.
+    void startBalk();
+    // After startBalk(): the overlays, the menu and tray icon, the hot keys, the screen
+    // watcher, and last the start-up notice.
+    void startVerder();
     void kies(Stuk stuk) override;
     void volgendeKleur() override;
     void zetVerborgen(bool verborgen) override;

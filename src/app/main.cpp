@@ -1,81 +1,64 @@
-#include "app/appdelegaat.h"
+// The program brimvel. Most launches while Brimvel runs only pass something on (a plain launch
+// brings it back, an option does an action), so this program first tries that, with nothing but
+// Qt's core loaded, and ends when a running Brimvel took it. Only when none answered does it load
+// the windowed application, a module beside it (toepassing.cpp), which then starts in this order:
+// the command line, the display, the application object, listening for later launches, the
+// updater, the toolbar, and once that is on screen everything else (AppDelegaat::start).
 #include "app/opdrachtregel.h"
-#include "basis/log.h"
-#include "basis/taal.h"
-#include "basis/versie.h"
-#include "controls/iconen.h"
-#include "platform/enkel.h"
+#include "app/toepassing.h"
+#include "platform/overdracht.h"
 #include "platform/weergave.h"
 
-#include <QApplication>
-#include <QIcon>
-#include <QTimer>
+#include <QByteArray>
+#include <QStringList>
 
+#include <climits>
 #include <cstdio>
+#include <dlfcn.h>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
-void schrijf(FILE* naar, const QString& tekst) {
-    std::fputs(tekst.toLocal8Bit().constData(), naar);
-    std::fflush(naar);
+// The folder this program lives in, with a slash.
+std::string mijnMap() {
+    char pad[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", pad, sizeof(pad) - 1);
+    if (n <= 0) return {};
+    const std::string s(pad, std::size_t(n));
+    return s.substr(0, s.rfind('/') + 1);
+}
+
+// The module beside the program (in the build folder and in the application folder), else where
+// an installation puts it, relative to the program.
+using Start = int (*)(int, char**);
+Start laadToepassing() {
+    const std::string map = mijnMap();
+    std::string fouten;
+    for (const char* waar : {BRIMVEL_TOEPASSING_NAAM, BRIMVEL_TOEPASSING_GEINSTALLEERD}) {
+        if (void* module = dlopen((map + waar).c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            if (auto start = reinterpret_cast<Start>(dlsym(module, BRIMVEL_TOEPASSING_START))) return start;
+        }
+        const char* fout = dlerror();
+        fouten += std::string("\n  ") + (fout ? fout : waar);
+    }
+    std::fprintf(stderr, "brimvel: cannot load the application:%s\n", fouten.c_str());
+    return nullptr;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication::setOrganizationName("Brimvel");
-    QCoreApplication::setApplicationName("Brimvel");
-
-    // The command line first: help, version and mistakes need no display and
-    // never reach a running Brimvel.
     QStringList argumenten;
     for (int i = 0; i < argc; ++i)
         argumenten.append(QString::fromLocal8Bit(argv[i]));
     const Opdracht opdracht = leesOpdracht(argumenten);
-    switch (opdracht.soort) {
-    case Opdracht::Soort::versie:
-        schrijf(stdout, QStringLiteral("Brimvel %1\n").arg(QString::fromUtf8(Versie::tekst)));
+    // Help, version and mistakes never reach a running Brimvel, nor does a launch without a
+    // display it could run on; the application answers those itself.
+    if (opdracht.soort == Opdracht::Soort::start && kiesWeergave().fout == Weergave::Fout::geen &&
+        Overdracht::meldBijLopende(Overdracht::standaardNaam(), regelsVoor(opdracht)))
         return 0;
-    case Opdracht::Soort::hulp: {
-        QCoreApplication kern(argc, argv);
-        schrijf(stdout, gebruikTekst());
-        return 0;
-    }
-    case Opdracht::Soort::fout: {
-        QCoreApplication kern(argc, argv);
-        schrijf(stderr, "brimvel: " + opdracht.fout + "\n\n" + gebruikTekst());
-        return 2;
-    }
-    case Opdracht::Soort::start:
-        break;
-    }
 
-    const Weergave weergave = kiesWeergave();
-    if (weergave.fout != Weergave::Fout::geen) {
-        const QString tekst =
-            Taal::t(weergave.fout == Weergave::Fout::alleenWayland ? "alleenWayland" : "geenScherm");
-        schrijf(stderr, "brimvel: " + tekst + "\n");
-        Log::schrijf("Start mislukt: " + tekst);
-        return 1;
-    }
-    if (!weergave.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", weergave.platform.toLatin1());
-
-    QApplication app(argc, argv);
-    // The desktop shows Brimvel's windows with its entry and icon (the hicolor one once installed).
-    QGuiApplication::setDesktopFileName(QStringLiteral("brimvel"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brimvel"), Iconen::paneel(false)));
-    // No main window: closing any window never ends Brimvel.
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    static AppDelegaat delegaat;
-    Enkel enkel;
-    const QList<QByteArray> regels = regelsVoor(opdracht);
-    if (enkel.meldBijLopende(regels)) return 0;
-    if (!enkel.luister([](const QByteArray& regel) { delegaat.ontvang(regel); })) {
-        // Started at the same moment as another launch, which took the name first.
-        if (enkel.meldBijLopende(regels)) return 0;
-        Log::schrijf("Luisteren naar een volgende start mislukt: " + enkel.fout());
-    }
-    QTimer::singleShot(0, [acties = opdracht.acties] { delegaat.klaarMetStarten(acties); });
-    return app.exec();
+    const Start start = laadToepassing();
+    return start ? start(argc, argv) : 1;
 }

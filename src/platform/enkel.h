@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/overdracht.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -9,27 +11,23 @@
 class QLocalServer;
 class QLocalSocket;
 
-// One Brimvel per user and display: a later launch hands what it was asked to
-// do to the running one over a local socket and leaves. Only a process of the
-// same user is listened to.
+// One Brimvel per user and display, seen from the running one: it listens on the socket a later
+// launch hands its lines to (Overdracht). Only a process of the same user is listened to.
 class Enkel : public QObject {
     Q_OBJECT
 public:
     // `naam`: the socket's name; by default one per user and X display.
-    explicit Enkel(QString naam = standaardNaam(), QObject* ouder = nullptr);
+    explicit Enkel(QString naam = Overdracht::standaardNaam(), QObject* ouder = nullptr);
 
     // True when another instance of this user is running; it has then been sent
     // `regels`, one line each (none at all is fine).
-    bool meldBijLopende(const QList<QByteArray>& regels);
+    bool meldBijLopende(const QList<QByteArray>& regels) const {
+        return Overdracht::meldBijLopende(naam_, regels);
+    }
     // Becomes the running instance: `ontvang` gets every line a later launch
     // sends. False when the name cannot be taken; fout() then says why.
     bool luister(std::function<void(const QByteArray&)> ontvang);
     const QString& fout() const { return fout_; }
-
-    // On Linux a name in the abstract socket namespace, which needs no folder
-    // and leaves nothing behind after a crash; elsewhere a socket in the
-    // runtime folder, or the temporary folder where there is none.
-    static QString standaardNaam();
 
 private:
     void lees(QLocalSocket* s);
