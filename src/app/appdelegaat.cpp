@@ -80,9 +80,6 @@ void AppDelegaat::startVerder(const QList<Doel>& acties) {
     Gereedschap& g = Gereedschap::shared();
     // The overlays, the menu and tray icon, the hot keys, the screen watcher, the start-up notice.
     g.startVerder();
-    // Looking the icon up in the desktop's theme takes a while: the windows get it now. The
-    // desktop shows Brimvel's windows with its entry and icon (the hicolor one once installed).
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brimvel"), Iconen::paneel(false)));
     for (const QString& tekst : std::exchange(bijStart_, {}))
         g.meld(tekst);
     for (Doel d : acties) {
@@ -98,9 +95,14 @@ void AppDelegaat::startVerder(const QList<Doel>& acties) {
     gestart_ = true;
     for (const QByteArray& r : std::exchange(wachtend_, {}))
         ontvang(r);
-    // Starting the web process takes a moment: it comes once everything above is done and the
-    // events waiting are handled, so no click of the teacher waits for it.
-    QTimer::singleShot(0, [] { Site::shared().start(); });
+    // What takes a while and no click waits for comes once everything above is done and the
+    // events waiting are handled: the windows' icon, which the desktop's window lists show (the
+    // hicolor one once installed; looking it up in the theme and drawing it takes longer than
+    // the toolbar), and the web process.
+    QTimer::singleShot(0, [] {
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brimvel"), Iconen::paneel(false)));
+        Site::shared().start();
+    });
 }
 
 void AppDelegaat::heropen() {

@@ -6,7 +6,7 @@
 #include "basis/taal.h"
 #include "basis/versie.h"
 #include "platform/enkel.h"
-#include "platform/lettertypen.h"
+#include "platform/vooraf.h"
 #include "platform/weergave.h"
 
 #include <QApplication>
@@ -76,6 +76,7 @@ int brimvelToepassing(int argc, char** argv) {
         if (enkel.meldBijLopende(regels)) return 0;
         Log::schrijf("Luisteren naar een volgende start mislukt: " + enkel.fout());
     }
+    SessiebusVooraf sessiebus;
     lettertypen.wacht();
     if (!delegaat.start(opdracht.acties)) return 0; // the updater installs a version left ready
     return app.exec();

@@ -48,7 +48,9 @@ BalkKnop::BalkKnop(const QString& symbool, const QString& woord, const QString& 
     Q_UNUSED(toegang);
     setObjectName(symbool);
     setToolTip(tip);
-    setAccessibleName(woord);
+    // No setAccessibleName(): KnopToegang names the button by its word, and announcing a name
+    // while the toolbar is built would connect to the desktop's accessibility bus before the
+    // toolbar is on screen.
     setFocusPolicy(Qt::NoFocus);
     letter_ = Stijl::letter(woordPunten, QFont::DemiBold, this);
     setFixedSize(maat());

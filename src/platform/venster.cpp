@@ -7,14 +7,32 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
+#include <cstring>
+
 namespace {
 
-xcb_atom_t atoom(xcb_connection_t* c, const char* naam) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, strlen(naam), naam), nullptr);
-    if (!r) return XCB_ATOM_NONE;
-    const xcb_atom_t a = r->atom;
-    free(r);
-    return a;
+// The atoms these windows are given, asked once and all at the same time: one round trip for the
+// process instead of six for every window. Atoms live as long as the X server.
+enum Atoom { sticky, zonderTaakbalk, zonderPager, boven, staat, bureau, aantalAtomen };
+
+const std::array<xcb_atom_t, aantalAtomen>& atomen(xcb_connection_t* c) {
+    static const std::array<xcb_atom_t, aantalAtomen> uit = [c] {
+        const char* namen[aantalAtomen] = {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+                                           "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE",
+                                           "_NET_WM_STATE", "_NET_WM_DESKTOP"};
+        std::array<xcb_intern_atom_cookie_t, aantalAtomen> vragen{};
+        for (int i = 0; i < aantalAtomen; ++i)
+            vragen[i] = xcb_intern_atom(c, 0, uint16_t(strlen(namen[i])), namen[i]);
+        std::array<xcb_atom_t, aantalAtomen> a{};
+        for (int i = 0; i < aantalAtomen; ++i) {
+            xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, vragen[i], nullptr);
+            a[i] = r ? r->atom : XCB_ATOM_NONE;
+            free(r);
+        }
+        return a;
+    }();
+    return uit;
 }
 
 xcb_connection_t* verbinding() {
@@ -28,12 +46,11 @@ void zetPlakkend(QWidget* venster) {
     xcb_connection_t* c = verbinding();
     if (!c) return;
     const xcb_window_t id = static_cast<xcb_window_t>(venster->winId());
-    const xcb_atom_t staat[] = {atoom(c, "_NET_WM_STATE_STICKY"), atoom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                atoom(c, "_NET_WM_STATE_SKIP_PAGER"), atoom(c, "_NET_WM_STATE_ABOVE")};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atoom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 4, staat);
+    const auto& a = atomen(c);
+    const xcb_atom_t toestand[] = {a[sticky], a[zonderTaakbalk], a[zonderPager], a[boven]};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a[staat], XCB_ATOM_ATOM, 32, 4, toestand);
     const uint32_t alleBureaus = 0xFFFFFFFF;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atoom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
-                        &alleBureaus);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a[bureau], XCB_ATOM_CARDINAL, 32, 1, &alleBureaus);
     xcb_flush(c);
 }
 
