@@ -1,41 +1,50 @@
 #!/usr/bin/env bash
-# Times Brimvel from launch to its toolbar on screen against a bare Qt Widgets window (bench/kaal)
-# built with the same Qt: interleaved runs, each in a fresh home, medians. Afterwards, with both
-# idle, reads their resident and proportional memory (/proc/PID/smaps_rollup), and checks that
-# Brimvel's own process maps no GL driver. Brimvel's web process is not counted: it starts once
-# the toolbar is on screen and holds the web engine apart.
-#   bench/start.sh [runs]        (default 10; builds build/ first; needs Xvfb and xdotool)
+# Brimvel's start against the floors built with the same Qt, interleaved runs, medians:
+# 1. Launch to the toolbar on screen against a bare Qt Widgets window (bench/kaal), each run in a
+#    fresh home. Afterwards, with both idle, reads their resident and proportional memory
+#    (/proc/PID/smaps_rollup), and checks that Brimvel's own process maps no GL driver. Brimvel's
+#    web process is not counted: it starts once the toolbar is on screen and holds the web engine
+#    apart.
+# 2. A later launch that hands over to a running Brimvel against a bare program that builds a
+#    QCoreApplication and ends (bench/kaalkern): wall time and maximum resident memory.
+#   bench/start.sh [runs]        (default 10; builds build/ first; needs Xvfb, xdotool, GNU time)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-10}
-rust=${BRIMVEL_RUST:-3}  # seconds of idling before the memory is read
+rust=${BRIMVEL_RUST:-3} # seconds of idling before the memory is read
 
-cmake --build build --target brimvel brimvel-web kaal >/dev/null
+cmake --build build --target brimvel brimvel-web kaal kaalkern >/dev/null
 brimvel=build/src/brimvel
 kaal=build/bench/kaal
+kaalkern=build/bench/kaalkern
 
+source scripts/opruimen.sh
 if [ -z "${DISPLAY:-}" ]; then
   source scripts/xvfb.sh
   brimvel_start_xvfb
 fi
 export QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
+werk="${BRIMVEL_TMP}"
 
-werk=$(mktemp -d)
-trap 'rm -rf "${werk}"' EXIT
+# A fresh home; `omgeving` runs a program in it (through env, so GNU time can run it too).
+nieuwThuis() {
+  local thuis
+  thuis=$(mktemp -d "${werk}/thuis.XXXX")
+  omgeving=(env)
+  for v in HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR; do
+    mkdir -p "${thuis}/${v}" && chmod 700 "${thuis}/${v}"
+    omgeving+=("${v}=${thuis}/${v}")
+  done
+}
 
 # One run: a fresh home, launch, wait for the window named $2 of that process, then idle and
 # read the memory. Prints "milliseconds rss_kB pss_kB gl_maps".
 meet() {
-  local programma=$1 naam=$2 thuis
-  thuis=$(mktemp -d "${werk}/thuis.XXXX")
-  for v in HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR; do
-    mkdir -p "${thuis}/${v}" && chmod 700 "${thuis}/${v}"
-  done
+  local programma=$1 naam=$2
+  nieuwThuis
   local begin eind pid
   begin=$(date +%s%N)
-  env HOME="${thuis}/HOME" XDG_CONFIG_HOME="${thuis}/XDG_CONFIG_HOME" XDG_DATA_HOME="${thuis}/XDG_DATA_HOME" \
-    XDG_CACHE_HOME="${thuis}/XDG_CACHE_HOME" XDG_RUNTIME_DIR="${thuis}/XDG_RUNTIME_DIR" \
-    "${programma}" >/dev/null 2>&1 &
+  "${omgeving[@]}" "${programma}" >/dev/null 2>&1 &
   pid=$!
   for _ in $(seq 3000); do
     # --all: the window of that process with that name (xdotool's default takes either).
@@ -53,6 +62,17 @@ meet() {
   echo "$(((eind - begin) / 1000000)) ${rss} ${pss} ${gl}"
 }
 
+# One short-lived run of "$@", which must succeed: wall time in microseconds (the time the shell
+# takes to start GNU time, and GNU time the program, included, alike for both) and maximum
+# resident memory. Prints "microseconds maxrss_kB".
+kort() {
+  local begin eind
+  begin=${EPOCHREALTIME/./}
+  /usr/bin/time -f %M -o "${werk}/rss" "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+  eind=${EPOCHREALTIME/./}
+  echo "$((eind - begin)) $(tail -n1 "${werk}/rss")"
+}
+
 reken() { awk "BEGIN {print $1}"; }
 mediaan() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
@@ -62,15 +82,41 @@ for i in $(seq "${runs}"); do
   echo "run ${i}: bare $(cut -d' ' -f1 <(tail -n1 "${werk}/kaal")) ms, Brimvel $(cut -d' ' -f1 <(tail -n1 "${werk}/brimvel")) ms" >&2
 done
 
+# A running Brimvel, started hidden, that every later launch below hands over to. Both programs
+# run alike: in its home, under a deadline (a launch that started a Brimvel of its own instead of
+# handing over would not end, and fails).
+nieuwThuis
+"${omgeving[@]}" "${brimvel}" --stil >/dev/null 2>&1 &
+lopend=$!
+brimvel_bij_einde "brimvel_stop_proces ${lopend}"
+for _ in $(seq 1000); do
+  xdotool search --all --pid "${lopend}" --name '^Brimvel balk$' >/dev/null 2>&1 && break
+  sleep 0.01
+done
+for i in $(seq "${runs}"); do
+  kort "${omgeving[@]}" timeout 10 "${kaalkern}" >>"${werk}/kaalkern"
+  # A plain launch: it brings the running one back.
+  kort "${omgeving[@]}" timeout 10 "${brimvel}" >>"${werk}/tweede"
+  echo "run ${i}: bare core $(cut -d' ' -f1 <(tail -n1 "${werk}/kaalkern")) us, later launch $(cut -d' ' -f1 <(tail -n1 "${werk}/tweede")) us" >&2
+done
+kill -0 "${lopend}" || { echo "the running Brimvel ended" >&2; exit 1; }
+
 samenvatting() {
   local f=$1
   echo "$(cut -d' ' -f1 "$f" | mediaan) $(cut -d' ' -f2 "$f" | mediaan) $(cut -d' ' -f3 "$f" | mediaan) $(cut -d' ' -f4 "$f" | sort -n | tail -n1)"
 }
 read -r kt kr kp _ <<<"$(samenvatting "${werk}/kaal")"
 read -r bt br bp bgl <<<"$(samenvatting "${werk}/brimvel")"
-printf '%-28s %12s %12s %12s\n' "medians of ${runs} runs" "launch (ms)" "RSS (MB)" "PSS (MB)"
-printf '%-28s %12s %12.1f %12.1f\n' "bare Qt Widgets window" "${kt}" "$(reken "${kr}/1024")" "$(reken "${kp}/1024")"
-printf '%-28s %12s %12.1f %12.1f\n' "Brimvel (ink process)" "${bt}" "$(reken "${br}/1024")" "$(reken "${bp}/1024")"
+read -r ct cr _ _ <<<"$(samenvatting "${werk}/kaalkern")"
+read -r tt tr _ _ <<<"$(samenvatting "${werk}/tweede")"
+printf '%-34s %12s %12s %12s\n' "medians of ${runs} runs" "launch (ms)" "RSS (MB)" "PSS (MB)"
+printf '%-34s %12s %12.1f %12.1f\n' "bare Qt Widgets window" "${kt}" "$(reken "${kr}/1024")" "$(reken "${kp}/1024")"
+printf '%-34s %12s %12.1f %12.1f\n' "Brimvel (ink process)" "${bt}" "$(reken "${br}/1024")" "$(reken "${bp}/1024")"
 printf 'launch ratio %.2f (target at most 1.5); RSS %.1f MB (target at most 60); PSS over the bare window %.1f MB (target at most 20)\n' \
   "$(reken "${bt}/${kt}")" "$(reken "${br}/1024")" "$(reken "(${bp}-${kp})/1024")"
 echo "GL driver (swrast/LLVM) mappings in Brimvel's process: ${bgl}"
+printf '%-34s %12s %12s\n' "medians of ${runs} runs" "time (ms)" "max RSS (MB)"
+printf '%-34s %12.1f %12.1f\n' "bare QCoreApplication program" "$(reken "${ct}/1000")" "$(reken "${cr}/1024")"
+printf '%-34s %12.1f %12.1f\n' "later launch handing over" "$(reken "${tt}/1000")" "$(reken "${tr}/1024")"
+printf 'hand-over ratio: time %.2f, max RSS %.2f (target at most 1.2 each)\n' \
+  "$(reken "${tt}/${ct}")" "$(reken "${tr}/${cr}")"

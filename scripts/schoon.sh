@@ -14,7 +14,8 @@ set -eu
 cd /tmp
 DEBIAN_FRONTEND=noninteractive apt-get install -y ./brimvel.deb >/tmp/apt.log 2>&1 || { tail -30 /tmp/apt.log; exit 1; }
 echo "apt installed brimvel and $(($(grep -c '^Setting up' /tmp/apt.log) - 1)) packages it needs"
-for programma in /usr/bin/brimvel /usr/bin/brimvel-web; do
+for programma in /usr/bin/brimvel /usr/bin/brimvel-web /usr/lib/*/brimvel/brimvel-toepassing.so /usr/lib/brimvel/brimvel-toepassing.so; do
+  [ -e "$programma" ] || continue
   if ldd "$programma" | grep 'not found'; then exit 1; fi
 done
 /usr/bin/brimvel --version
