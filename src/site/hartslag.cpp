@@ -38,9 +38,8 @@ void Hartslag::vraag() {
 }
 
 void Hartslag::verlopen() {
-    if (!open_) return;
-    doe_.lees();
-    // Reading may have brought the answer, or found the connection gone and stopped this.
+    // Should this side's own event loop have stood still, an answer that came meanwhile waits
+    // unread; Qt hands out a readable socket before a timer that is due, so it counts first.
     if (!open_) return;
     stop();
     doe_.stil();

@@ -14,11 +14,8 @@ class Hartslag : public QObject {
     Q_OBJECT
 public:
     struct Doe {
-        std::function<void()> vraag; // sends one question
-        // Takes in what the web process already sent: this side's own event loop may be the one
-        // that was held up, with the answer waiting unread.
-        std::function<void()> lees;
-        std::function<void()> stil; // no answer came in time
+        std::function<void()> vraag; // sends one question at once
+        std::function<void()> stil;  // no answer came in time
     };
 
     // Asks a quarter of `stilTijd` after each answer, and at least every five seconds, so a hang

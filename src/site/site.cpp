@@ -28,7 +28,6 @@ Site::Site(Opties opties, QObject* ouder)
     : QObject(ouder), opties_(std::move(opties)),
       melder_(opties_.melder ? opties_.melder : [](const QString&) {}),
       hartslag_(opties_.stilTijd, {.vraag = [this] { vraagOfHetLeeft(); },
-                                   .lees = [this] { leesWatErIs(); },
                                    .stil = [this] { weg("het webproces antwoordt niet"); }}) {
     herstart_.setSingleShot(true);
     connect(&herstart_, &QTimer::timeout, this, &Site::begin);
@@ -170,12 +169,6 @@ void Site::beeindig(std::shared_ptr<Open> open, std::optional<Antwoord> antwoord
 // up, the question must not wait with it and come back late as a hang of the other side.
 void Site::vraagOfHetLeeft() {
     if (stuur({{"soort", "leef"}})) socket_->flush();
-}
-
-void Site::leesWatErIs() {
-    if (!socket_) return;
-    socket_->waitForReadyRead(0);
-    if (socket_ && socket_->bytesAvailable() > 0) ontvang();
 }
 
 void Site::ontvang() {

@@ -91,7 +91,6 @@ private:
     QCoro::Task<bool> verbind();
     void ontvang();
     void vraagOfHetLeeft();
-    void leesWatErIs();
     void doe(const QJsonObject& bericht);
     bool stuur(QJsonObject bericht);
     void beeindig(std::shared_ptr<Open> open, std::optional<Antwoord> antwoord);

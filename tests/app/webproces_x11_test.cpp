@@ -21,15 +21,14 @@ namespace {
 
 // Short for the tests, yet many times the longest the web process holds up its event loop.
 constexpr std::chrono::milliseconds stilTijd = 6s;
-// A hang is noticed at most a quarter of the deadline after it; the rest is for the restart.
+// A hang is noticed at most a quarter of the deadline late; the rest is slack for a loaded machine.
 constexpr int hangOpgemerktMs = int((stilTijd + stilTijd / 4 + 3s) / 1ms);
 
 // What befalls the web process while Brimvel waits for it.
 enum class Fout {
-    dood,      // it crashes
-    hangt,     // it stops for good
-    bezig,     // it stops for half the deadline, then goes on
-    inktBezig, // Brimvel's own event loop stands still beyond the deadline, the web process is fine
+    dood,  // it crashes
+    hangt, // it stops for good
+    bezig, // it stops for half the deadline, then goes on
 };
 
 struct Geval {
@@ -99,14 +98,6 @@ protected:
             stopWebproces();
             QTimer::singleShot(stilTijd / 2, [this] { laatDoorgaan(); });
             break;
-        case Fout::inktBezig:
-            // Twice, so the second stand-still begins with a question just sent and its answer
-            // arrives while this side does not read.
-            for (int i = 0; i < 2; ++i) {
-                QCoreApplication::processEvents();
-                std::this_thread::sleep_for(stilTijd * 6 / 5);
-            }
-            break;
         }
         return pid;
     }
@@ -151,6 +142,9 @@ class WebprocesFout : public Webproces, public ::testing::WithParamInterface<Gev
 
 std::string naam(const ::testing::TestParamInfo<Geval>& info) {
     return info.param.naam;
+}
+void PrintTo(const Geval& geval, std::ostream* uit) {
+    *uit << geval.naam;
 }
 
 } // namespace
@@ -214,9 +208,24 @@ TEST_P(WebprocesFout, WhileARequestWaits) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, WebprocesFout,
                          ::testing::Values(Geval{"Crashes", Fout::dood}, Geval{"Hangs", Fout::hangt},
-                                           Geval{"BusyShorterThanTheDeadline", Fout::bezig},
-                                           Geval{"InkBusyLongerThanTheDeadline", Fout::inktBezig}),
+                                           Geval{"BusyShorterThanTheDeadline", Fout::bezig}),
                          naam);
+
+// Brimvel's own event loop stands still for longer than the deadline (the machine swaps, a
+// browser script runs): the answer of the healthy web process waits unread meanwhile, which is
+// no hang of the web process.
+TEST_F(Webproces, InkStandingStillIsNoHangOfTheWebProcess) {
+    ASSERT_TRUE(geeftAntwoord("/proef/lijst"));
+    const qint64 pid = site->helperPid();
+    // Twice, so the second stand-still begins with a question just sent.
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(stilTijd * 6 / 5);
+    }
+    EXPECT_TRUE(geeftAntwoord("/proef/lijst"));
+    EXPECT_EQ(site->helperPid(), pid);
+    EXPECT_FALSE(log().contains("antwoordt niet")) << log().toStdString();
+}
 
 class LoginFout : public WebprocesFout {};
 
