@@ -11,15 +11,14 @@
 // up its event loop briefly while it starts or a page loads). Anything the web process sends
 // after a question answers it.
 class Hartslag : public QObject {
-    Q_OBJECT
 public:
     struct Doe {
         std::function<void()> vraag; // sends one question at once
         std::function<void()> stil;  // no answer came in time
     };
 
-    // Asks a quarter of `stilTijd` after each answer, and at least every five seconds, so a hang
-    // is noticed at most 1.25 × `stilTijd` after the last sign of life.
+    // Asks again a quarter of `stilTijd` after each answer, five seconds at most, so a hang is
+    // noticed at most 1.25 × `stilTijd` after the last sign of life.
     Hartslag(std::chrono::milliseconds stilTijd, Doe doe, QObject* ouder = nullptr);
 
     // A web process connected: ask it from now on.
@@ -28,8 +27,6 @@ public:
     void stop();
     // The web process sent something.
     void gehoord();
-
-    std::chrono::milliseconds tussen() const { return tussen_; }
 
 private:
     void vraag();
