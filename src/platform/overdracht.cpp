@@ -54,7 +54,8 @@ QString standaardNaam() {
     QString scherm = qEnvironmentVariable("DISPLAY");
     for (QChar& c : scherm) {
         const char16_t u = c.unicode();
-        const bool houd = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'.';
+        const bool houd =
+            (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'.';
         if (!houd) c = u'_';
     }
     const QString naam = "brimvel-" + QString::number(geteuid()) + "-" +

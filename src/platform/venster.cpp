@@ -18,9 +18,12 @@ enum Atoom { sticky, zonderTaakbalk, zonderPager, boven, staat, bureau, aantalAt
 
 const std::array<xcb_atom_t, aantalAtomen>& atomen(xcb_connection_t* c) {
     static const std::array<xcb_atom_t, aantalAtomen> uit = [c] {
-        const char* namen[aantalAtomen] = {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
-                                           "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_ABOVE",
-                                           "_NET_WM_STATE", "_NET_WM_DESKTOP"};
+        const char* namen[aantalAtomen] = {"_NET_WM_STATE_STICKY",
+                                           "_NET_WM_STATE_SKIP_TASKBAR",
+                                           "_NET_WM_STATE_SKIP_PAGER",
+                                           "_NET_WM_STATE_ABOVE",
+                                           "_NET_WM_STATE",
+                                           "_NET_WM_DESKTOP"};
         std::array<xcb_intern_atom_cookie_t, aantalAtomen> vragen{};
         for (int i = 0; i < aantalAtomen; ++i)
             vragen[i] = xcb_intern_atom(c, 0, uint16_t(strlen(namen[i])), namen[i]);

@@ -12,8 +12,7 @@ public:
     }
 
 protected:
-    template <typename Werk>
-    explicit Vooraf(Werk werk) : draad_(std::move(werk)) {}
+    template <typename Werk> explicit Vooraf(Werk werk) : draad_(std::move(werk)) {}
 
 private:
     std::thread draad_;
