@@ -7,8 +7,14 @@
 #    apart.
 # 2. A later launch that hands over to a running Brimvel against a bare program that builds a
 #    QCoreApplication and ends (bench/kaalkern): wall time and maximum resident memory.
-#   bench/start.sh [runs]        (default 10; builds build/ first; needs Xvfb, xdotool, GNU time)
+#   bench/start.sh [runs]        (default 10; builds build/ first; needs Xvfb, xdotool, GNU time,
+#                                 dbus-run-session where no session bus runs)
 set -euo pipefail
+# Every desktop session has a session bus. Without one (a bare X server) Qt tries to start one
+# for each program that asks, which no teacher's start pays: the run gets a private bus.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+  exec dbus-run-session -- "$0" "$@"
+fi
 cd "$(dirname "$0")/.."
 runs=${1:-10}
 rust=${BRIMVEL_RUST:-3} # seconds of idling before the memory is read
