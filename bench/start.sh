@@ -44,7 +44,7 @@ nieuwThuis() {
 }
 
 # One run: a fresh home, launch, wait for the window named $2 of that process, then idle and
-# read the memory. Prints "milliseconds rss_kB pss_kB gl_maps".
+# read the memory. Prints "milliseconds rss_kB pss_kB gl_maps updater_library_maps".
 meet() {
   local programma=$1 naam=$2
   nieuwThuis
@@ -63,9 +63,10 @@ meet() {
   rss=$(awk '/^Rss:/ {print $2}' "/proc/${pid}/smaps_rollup")
   pss=$(awk '/^Pss:/ {print $2}' "/proc/${pid}/smaps_rollup")
   gl=$(grep -c -i -E 'swrast|llvm' "/proc/${pid}/maps" || true)
+  bij=$(grep -c -E 'libarchive|libcrypto' "/proc/${pid}/maps" || true)
   kill "${pid}" 2>/dev/null || true
   wait "${pid}" 2>/dev/null || true
-  echo "$(((eind - begin) / 1000000)) ${rss} ${pss} ${gl}"
+  echo "$(((eind - begin) / 1000000)) ${rss} ${pss} ${gl} ${bij}"
 }
 
 # One short-lived run of "$@", which must succeed: wall time in microseconds (the time the shell
@@ -109,18 +110,19 @@ kill -0 "${lopend}" || { echo "the running Brimvel ended" >&2; exit 1; }
 
 samenvatting() {
   local f=$1
-  echo "$(cut -d' ' -f1 "$f" | mediaan) $(cut -d' ' -f2 "$f" | mediaan) $(cut -d' ' -f3 "$f" | mediaan) $(cut -d' ' -f4 "$f" | sort -n | tail -n1)"
+  echo "$(cut -d' ' -f1 "$f" | mediaan) $(cut -d' ' -f2 "$f" | mediaan) $(cut -d' ' -f3 "$f" | mediaan)" \
+    "$(cut -d' ' -f4 "$f" | sort -n | tail -n1) $(cut -d' ' -f5 "$f" | sort -n | tail -n1)"
 }
-read -r kt kr kp _ <<<"$(samenvatting "${werk}/kaal")"
-read -r bt br bp bgl <<<"$(samenvatting "${werk}/brimvel")"
-read -r ct cr _ _ <<<"$(samenvatting "${werk}/kaalkern")"
-read -r tt tr _ _ <<<"$(samenvatting "${werk}/tweede")"
+read -r kt kr kp _ _ <<<"$(samenvatting "${werk}/kaal")"
+read -r bt br bp bgl bbij <<<"$(samenvatting "${werk}/brimvel")"
+read -r ct cr _ _ _ <<<"$(samenvatting "${werk}/kaalkern")"
+read -r tt tr _ _ _ <<<"$(samenvatting "${werk}/tweede")"
 printf '%-34s %12s %12s %12s\n' "medians of ${runs} runs" "launch (ms)" "RSS (MB)" "PSS (MB)"
 printf '%-34s %12s %12.1f %12.1f\n' "bare Qt Widgets window" "${kt}" "$(reken "${kr}/1024")" "$(reken "${kp}/1024")"
 printf '%-34s %12s %12.1f %12.1f\n' "Brimvel (ink process)" "${bt}" "$(reken "${br}/1024")" "$(reken "${bp}/1024")"
 printf 'launch ratio %.2f (target at most 1.5); RSS %.1f MB (target at most 60); PSS over the bare window %.1f MB (target at most 20)\n' \
   "$(reken "${bt}/${kt}")" "$(reken "${br}/1024")" "$(reken "(${bp}-${kp})/1024")"
-echo "GL driver (swrast/LLVM) mappings in Brimvel's process: ${bgl}"
+echo "GL driver (swrast/LLVM) mappings in Brimvel's process: ${bgl}; the updater's libraries (libarchive, libcrypto): ${bbij}"
 printf '%-34s %12s %12s\n' "medians of ${runs} runs" "time (ms)" "max RSS (MB)"
 printf '%-34s %12.1f %12.1f\n' "bare QCoreApplication program" "$(reken "${ct}/1000")" "$(reken "${cr}/1024")"
 printf '%-34s %12.1f %12.1f\n' "later launch handing over" "$(reken "${tt}/1000")" "$(reken "${tr}/1024")"

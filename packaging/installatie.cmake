@@ -78,6 +78,21 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The updater opens libarchive and OpenSSL's crypto by name when it needs them
+# (src/update/bibliotheek.h), so dpkg-shlibdeps does not see them: the packages that hold
+# them are named here.
+set(opgezocht)
+foreach(bibliotheek ${BRIMVEL_LIBARCHIVE} ${BRIMVEL_LIBCRYPTO})
+  execute_process(COMMAND dpkg-query -S "*/${bibliotheek}" OUTPUT_VARIABLE gevonden
+                  RESULT_VARIABLE niet ERROR_QUIET)
+  if(NOT niet AND gevonden MATCHES "^([^:,]+)")
+    list(APPEND opgezocht ${CMAKE_MATCH_1})
+  else()
+    message(WARNING "No Debian package holds ${bibliotheek}; the package will not depend on it")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES opgezocht)
+string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${opgezocht}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

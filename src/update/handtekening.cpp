@@ -1,5 +1,7 @@
 #include "update/handtekening.h"
 
+#include "update/bibliotheek.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSaveFile>
@@ -11,6 +13,7 @@
 #include <openssl/pem.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -21,6 +24,39 @@ namespace {
 constexpr char kop[] = "brimvel-inhoud 1\n";
 // A signature file is one line of Base64; anything larger is not one.
 constexpr qint64 maxHandtekening = 4096;
+
+// The functions of OpenSSL's crypto library used here.
+#define BRIMVEL_CRYPTO(X)                                                                                    \
+    X(BIO_ctrl)                                                                                              \
+    X(BIO_free) X(BIO_new) X(BIO_new_mem_buf) X(BIO_s_mem) X(EVP_DigestSign) X(EVP_DigestSignInit)           \
+        X(EVP_DigestVerify) X(EVP_DigestVerifyInit) X(EVP_MD_CTX_free) X(EVP_MD_CTX_new)                     \
+            X(EVP_PKEY_CTX_free) X(EVP_PKEY_CTX_new_id) X(EVP_PKEY_free) X(EVP_PKEY_get_id)                  \
+                X(EVP_PKEY_get_raw_public_key) X(EVP_PKEY_keygen) X(EVP_PKEY_keygen_init)                    \
+                    X(EVP_PKEY_new_raw_public_key) X(PEM_read_bio_PrivateKey) X(PEM_write_bio_PrivateKey)
+
+// OpenSSL's crypto library, opened at the first signature. Its ABI version fixes the functions it
+// has, so it is usable once all of them are found.
+struct Crypto {
+    Bibliotheek bibliotheek{BRIMVEL_LIBCRYPTO};
+#define BRIMVEL_VELD(f) decltype(&::f) f = bibliotheek.functie<std::remove_pointer_t<decltype(&::f)>>(#f);
+    BRIMVEL_CRYPTO(BRIMVEL_VELD)
+#undef BRIMVEL_VELD
+    bool bruikbaar() const {
+#define BRIMVEL_GEVONDEN(f) &&f
+        return true BRIMVEL_CRYPTO(BRIMVEL_GEVONDEN);
+#undef BRIMVEL_GEVONDEN
+    }
+};
+
+// The library, or nothing with `fout` set.
+const Crypto* libcrypto(QString* fout = nullptr) {
+    static const Crypto c;
+    if (c.bruikbaar()) return &c;
+    if (fout)
+        *fout = "libcrypto: " +
+                (c.bibliotheek.fout().isEmpty() ? QStringLiteral("onvolledig") : c.bibliotheek.fout());
+    return nullptr;
+}
 
 using Sleutel = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
 struct SluitMap {
@@ -96,12 +132,12 @@ std::optional<QByteArray> regel(const QByteArray& basis, const QByteArray& rel, 
     return "f " + modus(open_st.st_mode) + ' ' + *hash + ' ' + woord(rel) + '\n';
 }
 
-Sleutel leesPrive(const QByteArray& pem) {
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())),
-                                                  &BIO_free);
-    Sleutel sleutel(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr,
-                    &EVP_PKEY_free);
-    if (sleutel && EVP_PKEY_get_id(sleutel.get()) != EVP_PKEY_ED25519) sleutel.reset();
+Sleutel leesPrive(const Crypto& c, const QByteArray& pem) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(c.BIO_new_mem_buf(pem.constData(), int(pem.size())),
+                                                  c.BIO_free);
+    Sleutel sleutel(bio ? c.PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr,
+                    c.EVP_PKEY_free);
+    if (sleutel && c.EVP_PKEY_get_id(sleutel.get()) != EVP_PKEY_ED25519) sleutel.reset();
     return sleutel;
 }
 
@@ -146,20 +182,23 @@ std::optional<QByteArray> inhoud(const QString& map, QString* fout) {
 }
 
 bool teken(const QString& map, const QByteArray& priveSleutelPem, QString* fout) {
-    const Sleutel sleutel = leesPrive(priveSleutelPem);
+    const Crypto* bib = libcrypto(fout);
+    if (!bib) return false;
+    const Crypto& c = *bib;
+    const Sleutel sleutel = leesPrive(c, priveSleutelPem);
     if (!sleutel) {
         if (fout) *fout = "geen Ed25519-sleutel";
         return false;
     }
     const std::optional<QByteArray> lijst = inhoud(map, fout);
     if (!lijst) return false;
-    Context ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    Context ctx(c.EVP_MD_CTX_new(), c.EVP_MD_CTX_free);
     QByteArray handtekening(64, '\0');
     size_t lengte = size_t(handtekening.size());
-    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, sleutel.get()) != 1 ||
-        EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(handtekening.data()), &lengte,
-                       reinterpret_cast<const unsigned char*>(lijst->constData()),
-                       size_t(lijst->size())) != 1) {
+    if (!ctx || c.EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, sleutel.get()) != 1 ||
+        c.EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(handtekening.data()), &lengte,
+                         reinterpret_cast<const unsigned char*>(lijst->constData()),
+                         size_t(lijst->size())) != 1) {
         if (fout) *fout = "ondertekenen mislukt";
         return false;
     }
@@ -191,42 +230,54 @@ bool klopt(const QString& map, const QByteArray& publiekeSleutel) {
 
     const std::optional<QByteArray> lijst = inhoud(map);
     if (!lijst) return false;
+    // Without the library nothing is taken for signed.
+    const Crypto* bib = libcrypto();
+    if (!bib) return false;
+    const Crypto& c = *bib;
     Sleutel sleutel(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                    reinterpret_cast<const unsigned char*>(publiekeSleutel.constData()),
-                                    size_t(publiekeSleutel.size())),
-        &EVP_PKEY_free);
-    Context ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    return sleutel && ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, sleutel.get()) == 1 &&
-           EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(gelezen.decoded.constData()),
-                            size_t(gelezen.decoded.size()),
-                            reinterpret_cast<const unsigned char*>(lijst->constData()),
-                            size_t(lijst->size())) == 1;
+        c.EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                      reinterpret_cast<const unsigned char*>(publiekeSleutel.constData()),
+                                      size_t(publiekeSleutel.size())),
+        c.EVP_PKEY_free);
+    Context ctx(c.EVP_MD_CTX_new(), c.EVP_MD_CTX_free);
+    return sleutel && ctx &&
+           c.EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, sleutel.get()) == 1 &&
+           c.EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(gelezen.decoded.constData()),
+                              size_t(gelezen.decoded.size()),
+                              reinterpret_cast<const unsigned char*>(lijst->constData()),
+                              size_t(lijst->size())) == 1;
 }
 
 Sleutelpaar maakSleutelpaar() {
+    const Crypto* bib = libcrypto();
+    if (!bib) return {};
+    const Crypto& c = *bib;
     std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(
-        EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr), &EVP_PKEY_CTX_free);
+        c.EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr), c.EVP_PKEY_CTX_free);
     EVP_PKEY* ruw = nullptr;
-    if (!ctx || EVP_PKEY_keygen_init(ctx.get()) != 1 || EVP_PKEY_keygen(ctx.get(), &ruw) != 1) return {};
-    Sleutel sleutel(ruw, &EVP_PKEY_free);
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), &BIO_free);
+    if (!ctx || c.EVP_PKEY_keygen_init(ctx.get()) != 1 || c.EVP_PKEY_keygen(ctx.get(), &ruw) != 1) return {};
+    Sleutel sleutel(ruw, c.EVP_PKEY_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(c.BIO_new(c.BIO_s_mem()), c.BIO_free);
     if (!bio ||
-        PEM_write_bio_PrivateKey(bio.get(), sleutel.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
+        c.PEM_write_bio_PrivateKey(bio.get(), sleutel.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
         return {};
     char* data = nullptr;
-    const long lengte = BIO_get_mem_data(bio.get(), &data);
+    // BIO_get_mem_data, a macro over BIO_ctrl.
+    const long lengte = c.BIO_ctrl(bio.get(), BIO_CTRL_INFO, 0, &data);
     const QByteArray pem(data, lengte);
     return {pem, publiekVan(pem).value_or(QByteArray())};
 }
 
 std::optional<QByteArray> publiekVan(const QByteArray& priveSleutelPem) {
-    const Sleutel sleutel = leesPrive(priveSleutelPem);
+    const Crypto* bib = libcrypto();
+    if (!bib) return std::nullopt;
+    const Crypto& c = *bib;
+    const Sleutel sleutel = leesPrive(c, priveSleutelPem);
     if (!sleutel) return std::nullopt;
     QByteArray publiek(32, '\0');
     size_t lengte = size_t(publiek.size());
-    if (EVP_PKEY_get_raw_public_key(sleutel.get(), reinterpret_cast<unsigned char*>(publiek.data()),
-                                    &lengte) != 1 ||
+    if (c.EVP_PKEY_get_raw_public_key(sleutel.get(), reinterpret_cast<unsigned char*>(publiek.data()),
+                                      &lengte) != 1 ||
         lengte != 32)
         return std::nullopt;
     return publiek;
