@@ -71,8 +71,10 @@ bool AppDelegaat::start(const QList<Doel>& acties) {
     });
     g.startBalk();
 
-    // 3. Once the toolbar is drawn (at once when started hidden): everything else.
-    Straks::naEersteBeeld(g.balk(), [this, acties] { startVerder(acties); });
+    // 3. Once the toolbar is drawn (at once when started hidden, after a second at most where
+    // it is not drawn): everything else.
+    Straks::naEersteBeeld(
+        g.balk(), [this, acties] { startVerder(acties); }, 1'000);
     return true;
 }
 

@@ -12,11 +12,12 @@ namespace {
 // then runs the work once. Deletes itself afterwards.
 class Wachter : public QObject {
 public:
-    Wachter(QWidget* venster, std::function<void()> doe) : venster_(venster), doe_(std::move(doe)) {
+    Wachter(QWidget* venster, std::function<void()> doe, int uiterlijk)
+        : venster_(venster), doe_(std::move(doe)) {
         if (venster_ && venster_->isVisible()) {
             venster_->installEventFilter(this);
             // Never drawn (no display to draw on): the work still comes, a little later.
-            QTimer::singleShot(5'000, this, &Wachter::wachtOpRust);
+            QTimer::singleShot(uiterlijk, this, &Wachter::wachtOpRust);
         } else {
             wachtOpRust();
         }
@@ -55,8 +56,8 @@ private:
 
 namespace Straks {
 
-void naEersteBeeld(QWidget* venster, std::function<void()> doe) {
-    new Wachter(venster, std::move(doe));
+void naEersteBeeld(QWidget* venster, std::function<void()> doe, int uiterlijk) {
+    new Wachter(venster, std::move(doe), uiterlijk);
 }
 
 } // namespace Straks
