@@ -26,13 +26,30 @@ constexpr char kop[] = "brimvel-inhoud 1\n";
 constexpr qint64 maxHandtekening = 4096;
 
 // The functions of OpenSSL's crypto library used here.
-#define BRIMVEL_CRYPTO(X)                                                                                    \
-    X(BIO_ctrl)                                                                                              \
-    X(BIO_free) X(BIO_new) X(BIO_new_mem_buf) X(BIO_s_mem) X(EVP_DigestSign) X(EVP_DigestSignInit)           \
-        X(EVP_DigestVerify) X(EVP_DigestVerifyInit) X(EVP_MD_CTX_free) X(EVP_MD_CTX_new)                     \
-            X(EVP_PKEY_CTX_free) X(EVP_PKEY_CTX_new_id) X(EVP_PKEY_free) X(EVP_PKEY_get_id)                  \
-                X(EVP_PKEY_get_raw_public_key) X(EVP_PKEY_keygen) X(EVP_PKEY_keygen_init)                    \
-                    X(EVP_PKEY_new_raw_public_key) X(PEM_read_bio_PrivateKey) X(PEM_write_bio_PrivateKey)
+// clang-format off
+#define BRIMVEL_CRYPTO(X) \
+    X(BIO_ctrl) \
+    X(BIO_free) \
+    X(BIO_new) \
+    X(BIO_new_mem_buf) \
+    X(BIO_s_mem) \
+    X(EVP_DigestSign) \
+    X(EVP_DigestSignInit) \
+    X(EVP_DigestVerify) \
+    X(EVP_DigestVerifyInit) \
+    X(EVP_MD_CTX_free) \
+    X(EVP_MD_CTX_new) \
+    X(EVP_PKEY_CTX_free) \
+    X(EVP_PKEY_CTX_new_id) \
+    X(EVP_PKEY_free) \
+    X(EVP_PKEY_get_id) \
+    X(EVP_PKEY_get_raw_public_key) \
+    X(EVP_PKEY_keygen) \
+    X(EVP_PKEY_keygen_init) \
+    X(EVP_PKEY_new_raw_public_key) \
+    X(PEM_read_bio_PrivateKey) \
+    X(PEM_write_bio_PrivateKey)
+// clang-format on
 
 // OpenSSL's crypto library, opened at the first signature. Its ABI version fixes the functions it
 // has, so it is usable once all of them are found.

@@ -16,17 +16,34 @@
 namespace {
 
 // The functions of libarchive used here.
-#define BRIMVEL_ARCHIEF(X)                                                                                   \
-    X(archive_entry_copy_hardlink)                                                                           \
-    X(archive_entry_copy_pathname) X(archive_entry_filetype) X(archive_entry_hardlink)                       \
-        X(archive_entry_pathname) X(archive_entry_perm) X(archive_entry_set_perm) X(archive_entry_size)      \
-            X(archive_entry_size_is_set) X(archive_entry_symlink) X(archive_error_string)                    \
-                X(archive_read_data_block) X(archive_read_free) X(archive_read_new)                          \
-                    X(archive_read_next_header) X(archive_read_open_filename) X(archive_read_open_memory)    \
-                        X(archive_read_support_format_zip) X(archive_write_close)                            \
-                            X(archive_write_data_block) X(archive_write_disk_new)                            \
-                                X(archive_write_disk_set_options) X(archive_write_finish_entry)              \
-                                    X(archive_write_free) X(archive_write_header)
+// clang-format off
+#define BRIMVEL_ARCHIEF(X) \
+    X(archive_entry_copy_hardlink) \
+    X(archive_entry_copy_pathname) \
+    X(archive_entry_filetype) \
+    X(archive_entry_hardlink) \
+    X(archive_entry_pathname) \
+    X(archive_entry_perm) \
+    X(archive_entry_set_perm) \
+    X(archive_entry_size) \
+    X(archive_entry_size_is_set) \
+    X(archive_entry_symlink) \
+    X(archive_error_string) \
+    X(archive_read_data_block) \
+    X(archive_read_free) \
+    X(archive_read_new) \
+    X(archive_read_next_header) \
+    X(archive_read_open_filename) \
+    X(archive_read_open_memory) \
+    X(archive_read_support_format_zip) \
+    X(archive_write_close) \
+    X(archive_write_data_block) \
+    X(archive_write_disk_new) \
+    X(archive_write_disk_set_options) \
+    X(archive_write_finish_entry) \
+    X(archive_write_free) \
+    X(archive_write_header)
+// clang-format on
 
 // libarchive, opened at the first archive. Its ABI version fixes the functions it has, so it is
 // usable once all of them are found.
