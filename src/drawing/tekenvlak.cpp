@@ -49,7 +49,7 @@ void Tekenvlak::voegToe(const Strepen& nieuw) {
         // The ink of a clear being undone: its image, when it was kept, or
         // else every stroke drawn again at once.
         if (std::optional<QImage> beeld = Bewaarde::gedeeld().neem(this, nieuw))
-            inkt_.zetBeeld(std::move(*beeld));
+            inkt_.zetBeeld(std::move(*beeld), nieuw);
         else
             inkt_.herbouwVerdeeld(nieuw);
         strepen_ = nieuw;
@@ -72,16 +72,20 @@ void Tekenvlak::haalWeg(const Strepen& weg) {
         neemAlles();
         return;
     }
-    const QSet<const Streep*> wegSet = [&] {
-        QSet<const Streep*> uit;
-        for (const StreepPtr& s : weg)
-            uit.insert(s.get());
-        return uit;
-    }();
-    strepen_.removeIf([&](const StreepPtr& s) { return wegSet.contains(s.get()); });
-    if (strepen_.size() == voor) return;
+    QSet<const Streep*> wegSet;
+    for (const StreepPtr& s : weg)
+        wegSet.insert(s.get());
+    // Where each stood: what lay above a stroke is what its removal must show again.
+    QList<Inktbeeld::Weg> plekken;
+    for (qsizetype i = 0; i < voor; ++i)
+        if (wegSet.contains(strepen_[i].get())) plekken.append({i, strepen_[i].get()});
+    if (plekken.isEmpty()) return;
+    if (plekken.size() == 1)
+        strepen_.removeAt(plekken.front().plek);
+    else
+        strepen_.removeIf([&](const StreepPtr& s) { return wegSet.contains(s.get()); });
     const qreal s = inkt_.schaal();
-    for (const QRect& r : inkt_.haalWeg(strepen_, weg))
+    for (const QRect& r : inkt_.haalWeg(strepen_, plekken))
         update(QRectF(r.x() / s, r.y() / s, r.width() / s, r.height() / s).toAlignedRect());
 }
 
