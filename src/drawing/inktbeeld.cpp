@@ -36,7 +36,7 @@ Inktbeeld::Inktbeeld(QSizeF grootte, qreal schaal)
 
 void Inktbeeld::leeg() {
     beeld_.fill(Qt::transparent);
-    grenzen_.clear();
+    zetGrenzen({});
     vergeetOnder();
 }
 
@@ -45,6 +45,8 @@ void Inktbeeld::zetGrenzen(const Strepen& strepen) {
     grenzen_.reserve(size_t(strepen.size()));
     for (const StreepPtr& s : strepen)
         grenzen_.push_back(Inktraster::grenzen(*s, transform_));
+    grenzenBekend_ = true;
+    aantal_ = strepen.size();
 }
 
 QRect Inktbeeld::tegelRect(int nr) const {
@@ -72,7 +74,7 @@ void Inktbeeld::herbouwVerdeeld(const Strepen& strepen) {
 void Inktbeeld::legBovenop(const Streep& streep) {
     // What lies beneath, kept while it fits: a stroke that would take more
     // than a quarter of the budget is not worth the older ones it pushes out.
-    Onder onder{&streep, qsizetype(grenzen_.size()), Inktraster::tegels(streep, transform_, beeld_.size()), {}};
+    Onder onder{&streep, aantal_, Inktraster::tegels(streep, transform_, beeld_.size()), {}};
     if (!onder.tegels.empty() && qint64(onder.tegels.size()) * (tegel * tegel + 1) * 4 <= onderBudget_ / 4) {
         onder.pixels.resize(onder.tegels.size() * tegel * tegel);
         quint32* naar = onder.pixels.data();
@@ -87,25 +89,30 @@ void Inktbeeld::legBovenop(const Streep& streep) {
         onder_.push_back(std::move(onder));
         pasBudgetIn();
     }
-    grenzen_.push_back(Inktraster::grenzen(streep, transform_));
+    if (grenzenBekend_) grenzen_.push_back(Inktraster::grenzen(streep, transform_));
+    ++aantal_;
     Inktraster::teken(beeld_, streep, transform_, {beeld_.rect()});
 }
 
 QRegion Inktbeeld::haalWeg(const Strepen& over, const QList<Weg>& weg) {
     if (weg.isEmpty()) return {};
-    if (over.size() + weg.size() == qsizetype(grenzen_.size())) {
-        for (qsizetype i = weg.size() - 1; i >= 0; --i)
-            grenzen_.erase(grenzen_.begin() + weg[i].plek);
-    } else {
+    if (over.size() + weg.size() != aantal_) {
         // A list other than the one this image was told about: keep nothing that relies on it.
         vergeetOnder();
+        zetGrenzen(over);
+    } else if (grenzenBekend_) {
+        for (qsizetype i = weg.size() - 1; i >= 0; --i)
+            grenzen_.erase(grenzen_.begin() + weg[i].plek);
+        aantal_ = over.size();
+    } else {
         zetGrenzen(over);
     }
     const auto zoek = [&](const Weg& w) {
         return std::find_if(onder_.begin(), onder_.end(),
                             [&](const Onder& o) { return o.streep == w.streep && o.plek == w.plek; });
     };
-    const bool bewaard = std::all_of(weg.begin(), weg.end(), [&](const Weg& w) { return zoek(w) != onder_.end(); });
+    const bool bewaard =
+        std::all_of(weg.begin(), weg.end(), [&](const Weg& w) { return zoek(w) != onder_.end(); });
 
     QRegion gebied;
     if (bewaard) {
@@ -139,7 +146,8 @@ QRegion Inktbeeld::haalWeg(const Strepen& over, const QList<Weg>& weg) {
         }
     }
     for (Onder& o : onder_)
-        o.plek -= std::lower_bound(weg.begin(), weg.end(), o.plek, [](const Weg& w, qsizetype p) { return w.plek < p; }) -
+        o.plek -= std::lower_bound(weg.begin(), weg.end(), o.plek,
+                                   [](const Weg& w, qsizetype p) { return w.plek < p; }) -
                   weg.begin();
     return gebied;
 }
@@ -151,7 +159,8 @@ QRegion Inktbeeld::zetTerug(const Onder& onder, const Strepen& over, qsizetype v
     for (const int nr : onder.tegels) {
         const QRect r = tegelRect(nr);
         for (int y = r.top(); y <= r.bottom(); ++y)
-            std::copy_n(van + (y - r.top()) * tegel, r.width(), reinterpret_cast<quint32*>(beeld_.scanLine(y)) + r.left());
+            std::copy_n(van + (y - r.top()) * tegel, r.width(),
+                        reinterpret_cast<quint32*>(beeld_.scanLine(y)) + r.left());
         van += tegel * tegel;
         omvang |= r;
         gebied += r;
@@ -180,14 +189,16 @@ void Inktbeeld::tekenOpnieuw(const Strepen& strepen, const Vlek& vlek, qsizetype
     tekenVerdeeld(nodig, omvang, &vlek, vlek.tegelAantal() * qint64(nodig.size()));
 }
 
-void Inktbeeld::tekenVerdeeld(const std::vector<const Streep*>& strepen, const QRect& gebied, const Vlek* vlek,
-                              qint64 werk) {
+void Inktbeeld::tekenVerdeeld(const std::vector<const Streep*>& strepen, const QRect& gebied,
+                              const Vlek* vlek, qint64 werk) {
     if (strepen.empty() || gebied.isEmpty()) return;
     uchar* const bits = beeld_.bits();
     const qsizetype bpl = beeld_.bytesPerLine();
-    // Threads pay off once many strokes reach many tiles.
+    // Threads pay off once many strokes reach many tiles (a thousand strokes
+    // over a hundred tiles take about 25 ms in one); below that, starting
+    // them and waiting for the slowest on a busy machine costs more than it saves.
     const int draden = int(std::clamp<qint64>(
-        std::min<qint64>(werk / 100'000, std::max(1u, std::thread::hardware_concurrency())), 1, 8));
+        std::min<qint64>(werk / 40'000, std::max(1u, std::thread::hardware_concurrency())), 1, 8));
     if (draden == 1) {
         for (const Streep* s : strepen)
             Inktraster::teken(bits, bpl, *s, transform_, {gebied, vlek});
@@ -218,22 +229,26 @@ QImage Inktbeeld::neemBeeld() {
     QImage uit(beeld_.size(), beeld_.format());
     uit.fill(Qt::transparent);
     std::swap(uit, beeld_);
-    grenzen_.clear();
+    zetGrenzen({});
     vergeetOnder();
     return uit;
 }
 
-void Inktbeeld::zetBeeld(QImage beeld, const Strepen& strepen) {
+void Inktbeeld::zetBeeld(QImage beeld, qsizetype aantal) {
     Q_ASSERT(beeld.size() == beeld_.size() && beeld.format() == beeld_.format());
     beeld_ = std::move(beeld);
-    zetGrenzen(strepen);
+    aantal_ = aantal;
+    grenzen_.clear();
+    grenzenBekend_ = false;
     vergeetOnder();
 }
 
 bool Inktbeeld::wissel(Inktbeeld& ander) {
     if (ander.beeld_.size() != beeld_.size() || !qFuzzyCompare(ander.schaal_, schaal_)) return false;
     std::swap(beeld_, ander.beeld_);
+    std::swap(aantal_, ander.aantal_);
     std::swap(grenzen_, ander.grenzen_);
+    std::swap(grenzenBekend_, ander.grenzenBekend_);
     std::swap(onder_, ander.onder_);
     std::swap(onderBytes_, ander.onderBytes_);
     pasBudgetIn();

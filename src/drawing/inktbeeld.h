@@ -46,8 +46,8 @@ public:
     void leeg();
     // Hands the image over and starts again transparent.
     QImage neemBeeld();
-    // Takes an image of this size that shows this list.
-    void zetBeeld(QImage beeld, const Strepen& strepen);
+    // Takes an image of this size that shows the caller's list of `aantal` strokes.
+    void zetBeeld(QImage beeld, qsizetype aantal);
     // Swaps images with another of the same size and scale; false when they differ.
     bool wissel(Inktbeeld& ander);
 
@@ -71,7 +71,8 @@ private:
     QRect tegelRect(int nr) const;
     // Puts an entry's tiles back and draws there what of `over` from `vanaf` on lies above.
     QRegion zetTerug(const Onder& onder, const Strepen& over, qsizetype vanaf);
-    // Re-renders the pixels of `vlek`: clears them and draws there what of `strepen` from `vanaf` on reaches them.
+    // Re-renders the pixels of `vlek`: clears them and draws there what of `strepen` from `vanaf` on reaches
+    // them.
     void tekenOpnieuw(const Strepen& strepen, const Vlek& vlek, qsizetype vanaf = 0, bool wis = true);
     void zetGrenzen(const Strepen& strepen);
     // Draws `strepen` within `gebied`, in bands of rows over threads when there is much to do.
@@ -86,9 +87,13 @@ private:
     qreal schaal_;
     QTransform transform_;
     int tegelsBreed_;
-    // Where each stroke of the list the image shows may reach, in pixels:
-    // looked through on every change, so kept together in one place.
+    // How many strokes the image shows, as far as it was told.
+    qsizetype aantal_ = 0;
+    // Where each of them may reach, in pixels: looked through on every
+    // change, so kept together in one place. Worked out when first needed
+    // after an image was handed in (undoing a clear must stay instant).
     std::vector<QRect> grenzen_;
+    bool grenzenBekend_ = true;
     std::deque<Onder> onder_; // in list order, oldest first
     qint64 onderBytes_ = 0;
     qint64 onderBudget_ = standaardBudget;

@@ -55,7 +55,8 @@ QRegion Vlek::tegelGebied() const {
             const int begin = tx;
             while (tx < tw_ && tegels_[size_t(ty) * tw_ + tx])
                 ++tx;
-            uit += QRect((t0_.x() + begin) * tegel, (t0_.y() + ty) * tegel, (tx - begin) * tegel, tegel) & omvang_;
+            uit += QRect((t0_.x() + begin) * tegel, (t0_.y() + ty) * tegel, (tx - begin) * tegel, tegel) &
+                   omvang_;
         }
     }
     return uit;
@@ -214,8 +215,9 @@ double schaalVan(const QTransform& t) {
     return std::sqrt(std::abs(t.determinant()));
 }
 
-// Fills `v` for the stroke (reusing its memory: strokes are drawn by the thousand).
-void vormVan(Vorm& v, const Streep& s, const QTransform& t) {
+// Fills `v` for the stroke (reusing its memory: strokes are drawn by the
+// thousand), with only the segments that may reach `binnen`.
+void vormVan(Vorm& v, const Streep& s, const QTransform& t, const QRect& binnen) {
     v.stukken.clear();
     v.bereiken.clear();
     v.maten.clear();
@@ -228,13 +230,21 @@ void vormVan(Vorm& v, const Streep& s, const QTransform& t) {
     QColor kleur = s.kleur;
     if (s.markeer) kleur.setAlphaF(0.38f);
     v.kleur = qPremultiply(kleur.rgba());
+    if (!v.perStuk) v.maten.emplace_back(s.dikte * schaal / 2);
 
     // A scale and a shift, as the ink image's transform is, mapped by hand.
     const bool schaalEnSchuif = t.type() <= QTransform::TxScale;
     const auto naarPixels = [&](QPointF p) {
         return schaalEnSchuif ? QPointF(p.x() * t.m11() + t.dx(), p.y() * t.m22() + t.dy()) : t.map(p);
     };
-    const auto stuk = [](QPointF a, QPointF b) {
+    // Segments farther from `binnen` than the broadest line reaches are passed over.
+    const double ver = (s.reik() - 1) * schaal + 2;
+    const double links = binnen.left() - ver, rechts = binnen.right() + 1 + ver;
+    const double boven = binnen.top() - ver, onder = binnen.bottom() + 1 + ver;
+    const auto voegToe = [&](QPointF a, QPointF b, qsizetype i) {
+        if (std::max(a.x(), b.x()) < links || std::min(a.x(), b.x()) > rechts ||
+            std::max(a.y(), b.y()) < boven || std::min(a.y(), b.y()) > onder)
+            return;
         Stuk st{a.x(), a.y(), b.x() - a.x(), b.y() - a.y(), 0};
         const double l2 = st.dx * st.dx + st.dy * st.dy;
         // Points this close are one: the round ends make a dot.
@@ -242,23 +252,17 @@ void vormVan(Vorm& v, const Streep& s, const QTransform& t) {
             st.inv = 1 / l2;
         else
             st.dx = st.dy = 0;
-        return st;
+        if (v.perStuk) v.maten.emplace_back(Inkt::stukBreedte(s, i) * schaal / 2);
+        v.stukken.push_back(st);
+        v.bereiken.push_back(bereikVan(st, v.maten.back().r + 0.5));
     };
     QPointF vorige = naarPixels(punten[0]);
-    if (n == 1) v.stukken.push_back(stuk(vorige, vorige));
+    if (n == 1) voegToe(vorige, vorige, 0);
     for (qsizetype i = 1; i < n; ++i) {
         const QPointF p = naarPixels(punten[i]);
-        v.stukken.push_back(stuk(vorige, p));
+        voegToe(vorige, p, i);
         vorige = p;
     }
-    if (v.perStuk) {
-        for (qsizetype i = 1; i < n; ++i)
-            v.maten.emplace_back(Inkt::stukBreedte(s, i) * schaal / 2);
-    } else {
-        v.maten.emplace_back(s.dikte * schaal / 2);
-    }
-    for (size_t i = 0; i < v.stukken.size(); ++i)
-        v.bereiken.push_back(bereikVan(v.stukken[i], v.maten[v.perStuk ? i : 0].r + 0.5));
 }
 
 inline quint32* rijVan(uchar* bits, qsizetype bpl, int y) {
@@ -382,7 +386,7 @@ void teken(uchar* bits, qsizetype bytesPerLine, const Streep& s, const QTransfor
     if (s.punten().isEmpty() || !grenzen(s, t).intersects(gebied.rechthoek)) return;
     if (gebied.vlek && !gebied.vlek->raakt(grenzen(s, t) & gebied.rechthoek)) return;
     thread_local Vorm v;
-    vormVan(v, s, t);
+    vormVan(v, s, t, gebied.rechthoek);
     if (!v.perStuk) return tekenVorm(bits, bytesPerLine, v, gebied);
     for (size_t i = 0; i < v.stukken.size(); ++i)
         tekenStuk(bits, bytesPerLine, v.stukken[i], v.bereiken[i], v.maten[i], v.kleur, gebied);
@@ -391,14 +395,18 @@ void teken(uchar* bits, qsizetype bytesPerLine, const Streep& s, const QTransfor
 void markeer(Vlek& vlek, const Streep& s, const QTransform& t) {
     if (s.punten().isEmpty() || !grenzen(s, t).intersects(vlek.omvang())) return;
     thread_local Vorm v;
-    vormVan(v, s, t);
+    vormVan(v, s, t, vlek.omvang());
     for (size_t i = 0; i < v.stukken.size(); ++i) {
         const QRect b = v.bereiken[i] & vlek.omvang();
         const Maat& m = v.maten[v.perStuk ? i : 0];
         for (int y = b.top(); y <= b.bottom(); ++y) {
             int x0, x1;
-            if (rijBereik(v.stukken[i], m.r + 0.5, y, x0, x1))
-                vlek.markeer(QRect(QPoint(std::max(x0, b.left()), y), QPoint(std::min(x1, b.right()), y)));
+            if (!rijBereik(v.stukken[i], m.r + 0.5, y, x0, x1)) continue;
+            // Exactly the pixels drawing may blend: the fewer, the less to re-render.
+            const uchar* aan = vlek.rij(y);
+            const double py = y + 0.5;
+            for (int x = std::max(x0, b.left()); x <= std::min(x1, b.right()); ++x)
+                if (!aan[x] && afstand2(v.stukken[i], x + 0.5, py) < m.bereik2) vlek.markeer(x, y);
         }
     }
 }
@@ -411,7 +419,7 @@ std::vector<int> tegels(const Streep& s, const QTransform& t, QSize beeld) {
     const int tw = omvang.right() / Vlek::tegel - tx0 + 1, th = omvang.bottom() / Vlek::tegel - ty0 + 1;
     std::vector<uchar> aan(size_t(tw) * th, 0);
     thread_local Vorm v;
-    vormVan(v, s, t);
+    vormVan(v, s, t, omvang);
     for (const QRect& bereik : v.bereiken) {
         const QRect b = bereik & omvang;
         if (b.isEmpty()) continue;

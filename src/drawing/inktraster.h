@@ -22,7 +22,9 @@ public:
     const QRect& omvang() const { return omvang_; }
     bool isLeeg() const { return leeg_; }
     // Row `y` (within omvang), indexed by the image's x.
-    uchar* rij(int y) { return aan_.data() + qsizetype(y - omvang_.top()) * omvang_.width() - omvang_.left(); }
+    uchar* rij(int y) {
+        return aan_.data() + qsizetype(y - omvang_.top()) * omvang_.width() - omvang_.left();
+    }
     const uchar* rij(int y) const {
         return aan_.data() + qsizetype(y - omvang_.top()) * omvang_.width() - omvang_.left();
     }

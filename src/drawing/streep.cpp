@@ -18,7 +18,6 @@ qreal begrensd(qreal druk) {
     return std::isfinite(druk) ? std::clamp(druk, 0.05, 1.0) : 1.0;
 }
 
-
 // Points this close count as one: the stroker drops a line without length,
 // so a line between them would leave no ink at all.
 bool samen(QPointF a, QPointF b) {

@@ -49,7 +49,7 @@ void Tekenvlak::voegToe(const Strepen& nieuw) {
         // The ink of a clear being undone: its image, when it was kept, or
         // else every stroke drawn again at once.
         if (std::optional<QImage> beeld = Bewaarde::gedeeld().neem(this, nieuw))
-            inkt_.zetBeeld(std::move(*beeld), nieuw);
+            inkt_.zetBeeld(std::move(*beeld), nieuw.size());
         else
             inkt_.herbouwVerdeeld(nieuw);
         strepen_ = nieuw;
@@ -72,18 +72,25 @@ void Tekenvlak::haalWeg(const Strepen& weg) {
         neemAlles();
         return;
     }
+    // Where each stood: what lay above a stroke is what its removal must show
+    // again. Most removals are of one stroke or a few: compared one by one.
     QSet<const Streep*> wegSet;
-    for (const StreepPtr& s : weg)
-        wegSet.insert(s.get());
-    // Where each stood: what lay above a stroke is what its removal must show again.
+    if (weg.size() > 8)
+        for (const StreepPtr& s : weg)
+            wegSet.insert(s.get());
+    const auto isWeg = [&](const Streep* s) {
+        return weg.size() > 8
+                   ? wegSet.contains(s)
+                   : std::any_of(weg.begin(), weg.end(), [&](const StreepPtr& w) { return w.get() == s; });
+    };
     QList<Inktbeeld::Weg> plekken;
     for (qsizetype i = 0; i < voor; ++i)
-        if (wegSet.contains(strepen_[i].get())) plekken.append({i, strepen_[i].get()});
+        if (isWeg(strepen_[i].get())) plekken.append({i, strepen_[i].get()});
     if (plekken.isEmpty()) return;
     if (plekken.size() == 1)
         strepen_.removeAt(plekken.front().plek);
     else
-        strepen_.removeIf([&](const StreepPtr& s) { return wegSet.contains(s.get()); });
+        strepen_.removeIf([&](const StreepPtr& s) { return isWeg(s.get()); });
     const qreal s = inkt_.schaal();
     for (const QRect& r : inkt_.haalWeg(strepen_, plekken))
         update(QRectF(r.x() / s, r.y() / s, r.width() / s, r.height() / s).toAlignedRect());
