@@ -14,7 +14,10 @@
 // and the connection is dropped.
 namespace Bericht {
 
-inline constexpr quint8 versie = 1;
+// 2: Brimvel asks the web process whether it is alive ("leef", answered by "leeft") and kills
+// one that does not answer. A web process of version 1 would never answer; the version tells the
+// mismatch at the first message instead of as a hang.
+inline constexpr quint8 versie = 2;
 // Replies of the website are bounded well below this; a larger frame is a broken stream.
 inline constexpr quint32 grootst = 64u * 1024u * 1024u;
 

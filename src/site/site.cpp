@@ -26,7 +26,9 @@ Site::Site(QObject* ouder) : Site(Opties{}, ouder) {}
 
 Site::Site(Opties opties, QObject* ouder)
     : QObject(ouder), opties_(std::move(opties)),
-      melder_(opties_.melder ? opties_.melder : [](const QString&) {}) {
+      melder_(opties_.melder ? opties_.melder : [](const QString&) {}),
+      hartslag_(opties_.stilTijd, {.vraag = [this] { vraagOfHetLeeft(); },
+                                   .stil = [this] { weg("het webproces antwoordt niet"); }}) {
     herstart_.setSingleShot(true);
     connect(&herstart_, &QTimer::timeout, this, &Site::begin);
 }
@@ -109,6 +111,7 @@ void Site::nieuweVerbinding() {
         connect(socket_, &QLocalSocket::readyRead, this, &Site::ontvang);
         connect(socket_, &QLocalSocket::disconnected, this, [this] { weg("het webproces is gestopt"); });
         if (gestart_) stuur({{"soort", "start"}});
+        hartslag_.begin();
         verbinding_.wekAlle();
         Q_EMIT verbonden();
     }
@@ -162,8 +165,16 @@ void Site::beeindig(std::shared_ptr<Open> open, std::optional<Antwoord> antwoord
     open->wacht.wekAlle();
 }
 
+// Sent at once rather than when the event loop next turns: should this side's event loop be held
+// up, the question must not wait with it and come back late as a hang of the other side.
+void Site::vraagOfHetLeeft() {
+    if (stuur({{"soort", "leef"}})) socket_->flush();
+}
+
 void Site::ontvang() {
-    const auto berichten = lezer_.lees(socket_->readAll());
+    const QByteArray erbij = socket_->readAll();
+    if (!erbij.isEmpty()) hartslag_.gehoord();
+    const auto berichten = lezer_.lees(erbij);
     if (!berichten) {
         Log::schrijf("Webproces: onleesbaar bericht");
         if (proces_) proces_->kill();
@@ -192,6 +203,7 @@ void Site::doe(const QJsonObject& bericht) {
 // new web process starts after a pause that grows while they keep dying.
 void Site::weg(const QString& reden) {
     if (!proces_ && !socket_ && !server_) return;
+    hartslag_.stop();
     if (proces_) {
         proces_->disconnect(this);
         if (proces_->state() != QProcess::NotRunning) {

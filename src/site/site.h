@@ -2,6 +2,7 @@
 
 #include "site/antwoord.h"
 #include "site/bericht.h"
+#include "site/hartslag.h"
 #include "site/wachtlijst.h"
 
 #include <QCoro/QCoroTask>
@@ -39,6 +40,10 @@ public:
         // A request with no reply after this long returns nothing; the page's own load and fetch
         // end well before it unless the web process hangs.
         std::chrono::milliseconds wachtTijd{150'000};
+        // A web process that leaves the question whether it is alive unanswered this long counts
+        // as hung: it is killed and replaced. Well above the longest the web engine holds up its
+        // event loop while it starts or loads a page on a busy machine.
+        std::chrono::milliseconds stilTijd{15'000};
     };
 
     static Site& shared();
@@ -85,6 +90,7 @@ private:
     void nieuweVerbinding();
     QCoro::Task<bool> verbind();
     void ontvang();
+    void vraagOfHetLeeft();
     void doe(const QJsonObject& bericht);
     bool stuur(QJsonObject bericht);
     void beeindig(std::shared_ptr<Open> open, std::optional<Antwoord> antwoord);
@@ -105,4 +111,5 @@ private:
     bool opgeruimd_ = false;
     int pauze_ = 1'000; // before a restart; grows while the web process keeps dying
     QTimer herstart_;
+    Hartslag hartslag_;
 };

@@ -40,6 +40,9 @@ void Webdienst::doe(const QJsonObject& bericht) {
         std::optional<QJsonObject> body;
         if (bericht.value("body").isObject()) body = bericht.value("body").toObject();
         beantwoord(nr, bericht.value("method").toString(), bericht.value("pad").toString(), std::move(body));
+    } else if (soort == "leef") {
+        // Brimvel asks whether this event loop still turns; answering is all it takes.
+        stuur({{"soort", "leeft"}});
     } else if (soort == "start") {
         sessie_.start();
     } else if (soort == "inloggen") {

@@ -1,5 +1,5 @@
 // Brimvel's own side of the website session: everything goes through the web process, and that
-// process may die at any moment without taking the toolbar along.
+// process may die or hang at any moment without taking the toolbar along.
 #include "support/webhulp.h"
 
 #include "controls/balk.h"
@@ -8,12 +8,33 @@
 #include "support/nepbaas.h"
 #include "support/x11.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 using namespace webhulp;
+using namespace std::chrono_literals;
 
 namespace {
+
+// Short for the tests, yet many times the longest the web process holds up its event loop.
+constexpr std::chrono::milliseconds stilTijd = 6s;
+// A hang is noticed at most a quarter of the deadline late; the rest is slack for a loaded machine.
+constexpr int hangOpgemerktMs = int((stilTijd + stilTijd / 4 + 3s) / 1ms);
+
+// What befalls the web process while Brimvel waits for it.
+enum class Fout {
+    dood,  // it crashes
+    hangt, // it stops for good
+    bezig, // it stops for half the deadline, then goes on
+};
+
+struct Geval {
+    const char* naam;
+    Fout fout;
+};
 
 const QString loginTitel = "Inloggen met je telefoon · Brimvel";
 
@@ -28,9 +49,12 @@ protected:
         static int nummer = 0;
         opties.opslag = Mappen::data() + "/webproces-" + QString::number(++nummer);
         opties.helper = BRIMVEL_WEB;
+        opties.stilTijd = stilTijd;
         site = std::make_unique<Site>(std::move(opties));
+        logBegin = logTekst().size();
     }
     void TearDown() override {
+        laatDoorgaan();
         site.reset();
         Instellingen::wis(Instellingen::site);
     }
@@ -50,6 +74,35 @@ protected:
         if (pid > 0) ::kill(pid_t(pid), SIGKILL);
         return pid;
     }
+    // Stops the web process as a hang would; returns its id.
+    qint64 stopWebproces() {
+        gestopt = site->helperPid();
+        if (gestopt > 0) ::kill(pid_t(gestopt), SIGSTOP);
+        return gestopt;
+    }
+    // Lets the web process stopped above go on, unless it is gone already.
+    void laatDoorgaan() {
+        if (gestopt > 0 && site && site->helperPid() == gestopt) ::kill(pid_t(gestopt), SIGCONT);
+    }
+    // Does to the web process what `fout` says; returns the id of the one it struck.
+    qint64 treft(Fout fout) {
+        const qint64 pid = site->helperPid();
+        switch (fout) {
+        case Fout::dood:
+            doodWebproces();
+            break;
+        case Fout::hangt:
+            stopWebproces();
+            break;
+        case Fout::bezig:
+            stopWebproces();
+            QTimer::singleShot(stilTijd / 2, [this] { laatDoorgaan(); });
+            break;
+        }
+        return pid;
+    }
+    // What the log got during this test.
+    QString log() { return logTekst().mid(logBegin); }
     bool loginVensterOpen() { return !X11::zoekZichtbaar(loginTitel).isEmpty(); }
     // Approves the phone-login code the board shows, read from the website since the page is in
     // another process.
@@ -81,7 +134,18 @@ protected:
     ProefsiteProces proefsite;
     QStringList meldingen;
     std::unique_ptr<Site> site;
+    qint64 gestopt = 0;
+    qsizetype logBegin = 0;
 };
+
+class WebprocesFout : public Webproces, public ::testing::WithParamInterface<Geval> {};
+
+std::string naam(const ::testing::TestParamInfo<Geval>& info) {
+    return info.param.naam;
+}
+void PrintTo(const Geval& geval, std::ostream* uit) {
+    *uit << geval.naam;
+}
 
 } // namespace
 
@@ -108,31 +172,71 @@ TEST_F(Webproces, RequestsWindowsAndTheLoginGoThroughIt) {
         Hulp::wachtTot([&] { return !X11::zoekZichtbaar("Gereedschap · Brimvel").isEmpty(); }, 30'000));
 }
 
-TEST_F(Webproces, KilledWhileARequestWaits) {
-    const Vraag traag = vraag("/proef/traag?ms=8000");
+// A request waits while the web process crashes, hangs or is only busy: the toolbar keeps working
+// meanwhile; after a crash or hang the request returns nothing with a log line and the next one
+// goes to a new web process, while a busy one is left alone and answers.
+TEST_P(WebprocesFout, WhileARequestWaits) {
+    const Fout fout = GetParam().fout;
+    const bool weg = fout == Fout::dood || fout == Fout::hangt;
+    const QString pad = "/proef/traag?ms=8000";
+    const Vraag traag = vraag(pad);
     ASSERT_TRUE(Hulp::wachtTot([&] { return proefsite.teller("/proef/traag") == 1; }, 30'000));
-    const qint64 eerste = doodWebproces();
+    QElapsedTimer sinds;
+    sinds.start();
+    const qint64 eerste = treft(fout);
     ASSERT_GT(eerste, 0);
-
-    const auto uit = traag.wacht(5'000);
-    ASSERT_TRUE(uit.has_value()) << "the request still waits";
-    EXPECT_FALSE(*uit);
-    EXPECT_TRUE(logTekst().contains("API /proef/traag?ms=8000: het webproces is gestopt"))
-        << logTekst().toStdString();
     EXPECT_TRUE(toolbarWerkt());
 
-    EXPECT_TRUE(geeftAntwoord("/proef/lijst"));
-    EXPECT_NE(site->helperPid(), eerste);
+    const auto uit = traag.wacht(30'000);
+    const qint64 duur = sinds.elapsed();
+    ASSERT_TRUE(uit.has_value()) << "the request still waits";
+    const QString reden = fout == Fout::dood ? "het webproces is gestopt" : "het webproces antwoordt niet";
+    if (weg) {
+        EXPECT_FALSE(*uit);
+        EXPECT_LE(duur, hangOpgemerktMs);
+        EXPECT_TRUE(log().contains("API " + pad + ": " + reden)) << log().toStdString();
+        EXPECT_TRUE(geeftAntwoord("/proef/lijst"));
+        EXPECT_NE(site->helperPid(), eerste);
+    } else {
+        ASSERT_TRUE(*uit);
+        EXPECT_TRUE((*uit)->ok);
+        EXPECT_EQ(site->helperPid(), eerste);
+    }
+    EXPECT_EQ(log().count("Webproces: het webproces antwoordt niet"), fout == Fout::hangt ? 1 : 0)
+        << log().toStdString();
 }
 
-TEST_F(Webproces, KilledWithTheLoginWindowOpen) {
+INSTANTIATE_TEST_SUITE_P(Faults, WebprocesFout,
+                         ::testing::Values(Geval{"Crashes", Fout::dood}, Geval{"Hangs", Fout::hangt},
+                                           Geval{"BusyShorterThanTheDeadline", Fout::bezig}),
+                         naam);
+
+// Brimvel's own event loop stands still for longer than the deadline (the machine swaps, a
+// browser script runs): the answer of the healthy web process waits unread meanwhile, which is
+// no hang of the web process.
+TEST_F(Webproces, InkStandingStillIsNoHangOfTheWebProcess) {
+    ASSERT_TRUE(geeftAntwoord("/proef/lijst"));
+    const qint64 pid = site->helperPid();
+    // Twice, so the second stand-still begins with a question just sent.
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(stilTijd * 6 / 5);
+    }
+    EXPECT_TRUE(geeftAntwoord("/proef/lijst"));
+    EXPECT_EQ(site->helperPid(), pid);
+    EXPECT_FALSE(log().contains("antwoordt niet")) << log().toStdString();
+}
+
+class LoginFout : public WebprocesFout {};
+
+TEST_P(LoginFout, WithTheLoginWindowOpen) {
     int eerste = 0;
     site->inloggen([&] { ++eerste; });
     ASSERT_TRUE(Hulp::wachtTot([&] { return loginVensterOpen(); }, 30'000));
-    const qint64 pid = doodWebproces();
+    const qint64 pid = treft(GetParam().fout);
     ASSERT_GT(pid, 0);
-    EXPECT_TRUE(Hulp::wachtTot([&] { return !loginVensterOpen(); }, 10'000));
     EXPECT_TRUE(toolbarWerkt());
+    EXPECT_TRUE(Hulp::wachtTot([&] { return !loginVensterOpen(); }, hangOpgemerktMs));
 
     // The next window works, and only its own login counts.
     int tweede = 0;
@@ -144,3 +248,6 @@ TEST_F(Webproces, KilledWithTheLoginWindowOpen) {
     EXPECT_EQ(eerste, 0);
     EXPECT_EQ(meldingen, QStringList{"Je bent ingelogd"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, LoginFout,
+                         ::testing::Values(Geval{"Crashes", Fout::dood}, Geval{"Hangs", Fout::hangt}), naam);

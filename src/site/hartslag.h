@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+
+// Asks the web process now and then whether its event loop still turns. A web process that
+// crashes closes its socket, but one that hangs keeps it open and says nothing; a question left
+// unanswered for `stilTijd` tells it from one that is only busy for a moment (the web engine holds
+// up its event loop briefly while it starts or a page loads). Anything the web process sends
+// after a question answers it.
+class Hartslag : public QObject {
+public:
+    struct Doe {
+        std::function<void()> vraag; // sends one question at once
+        std::function<void()> stil;  // no answer came in time
+    };
+
+    // Asks again a quarter of `stilTijd` after each answer, five seconds at most, so a hang is
+    // noticed at most 1.25 × `stilTijd` after the last sign of life.
+    Hartslag(std::chrono::milliseconds stilTijd, Doe doe, QObject* ouder = nullptr);
+
+    // A web process connected: ask it from now on.
+    void begin();
+    // It is gone: ask nothing more.
+    void stop();
+    // The web process sent something.
+    void gehoord();
+
+private:
+    void vraag();
+    void verlopen();
+
+    std::chrono::milliseconds stilTijd_;
+    std::chrono::milliseconds tussen_;
+    Doe doe_;
+    QTimer volgende_;   // until the next question
+    QTimer grens_;      // until an open question counts as unanswered
+    bool open_ = false; // a question waits for its answer
+};
