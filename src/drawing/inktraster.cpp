@@ -79,6 +79,15 @@ std::vector<int> Vlek::tegelNummers(int perRij) const {
 namespace Inktraster {
 namespace {
 
+// Whole pixels below and above a coordinate, kept far within int's range
+// whatever the coordinate.
+inline int onder(double v) {
+    return int(std::floor(std::clamp(v, -1e8, 1e8)));
+}
+inline int boven(double v) {
+    return int(std::ceil(std::clamp(v, -1e8, 1e8)));
+}
+
 // A segment in pixels: from a to a + d; `inv` is 1 / |d|², 0 for a point.
 struct Stuk {
     double ax, ay, dx, dy, inv;
@@ -138,8 +147,8 @@ inline bool rijBereik(const Stuk& s, double bereik, int y, int& x0, int& x1) {
         }
     }
     if (!(lo <= hi)) return false;
-    x0 = int(std::floor(lo - 0.5)) - 1;
-    x1 = int(std::ceil(hi - 0.5)) + 1;
+    x0 = onder(lo - 0.5) - 1;
+    x1 = boven(hi - 0.5) + 1;
     return true;
 }
 
@@ -204,10 +213,10 @@ struct Vorm {
 // The pixels whose centre may lie within `bereik` of the segment.
 QRect bereikVan(const Stuk& s, double bereik) {
     const double bx = s.ax + s.dx, by = s.ay + s.dy;
-    const int x0 = int(std::floor(std::min(s.ax, bx) - bereik - 0.5));
-    const int x1 = int(std::ceil(std::max(s.ax, bx) + bereik - 0.5));
-    const int y0 = int(std::floor(std::min(s.ay, by) - bereik - 0.5));
-    const int y1 = int(std::ceil(std::max(s.ay, by) + bereik - 0.5));
+    const int x0 = onder(std::min(s.ax, bx) - bereik - 0.5);
+    const int x1 = boven(std::max(s.ax, bx) + bereik - 0.5);
+    const int y0 = onder(std::min(s.ay, by) - bereik - 0.5);
+    const int y1 = boven(std::max(s.ay, by) + bereik - 0.5);
     return QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
@@ -374,8 +383,8 @@ QRect grenzen(const Streep& s, const QTransform& t) {
                                   QPointF(g.right() * t.m11() + t.dx(), g.bottom() * t.m22() + t.dy()))
                                .normalized()
                          : t.mapRect(g);
-    return QRect(QPoint(int(std::floor(p.left() - m)) - 1, int(std::floor(p.top() - m)) - 1),
-                 QPoint(int(std::ceil(p.right() + m)) + 1, int(std::ceil(p.bottom() + m)) + 1));
+    return QRect(QPoint(onder(p.left() - m) - 1, onder(p.top() - m) - 1),
+                 QPoint(boven(p.right() + m) + 1, boven(p.bottom() + m) + 1));
 }
 
 void teken(QImage& beeld, const Streep& s, const QTransform& t, const Gebied& gebied) {

@@ -63,17 +63,6 @@ void Streep::voegToe(QPointF punt, qreal drukFactor) {
         omvat(grenzen_, punt);
 }
 
-const QPainterPath& Streep::omtrek(const QTransform& t) const {
-    if (omtrekPunten_ != punten_.size() || omtrekTransform_ != t) {
-        omtrek_ = QPainterPath();
-        omtrek_.setFillRule(Qt::WindingFill);
-        voegOmtrekToe(omtrek_, punten_, 0, punten_.size() - 1, dikte, t);
-        omtrekPunten_ = punten_.size();
-        omtrekTransform_ = t;
-    }
-    return omtrek_;
-}
-
 // Pen segments reach (1.0 × 1.1 + 0.45) × dikte at full pressure.
 qreal Streep::reik() const {
     return (markeer ? dikte : std::max(dikte * 1.55, 1.5)) / 2 + 1.0;
@@ -163,7 +152,10 @@ void teken(QPainter& p, const Streep& s) {
         for (qsizetype i = 1; i < punten.size(); ++i)
             tekenPenStuk(p, pen, s, i);
     } else {
-        vul(p, s, s.omtrek(p.combinedTransform()));
+        QPainterPath omtrek;
+        omtrek.setFillRule(Qt::WindingFill);
+        voegOmtrekToe(omtrek, punten, 0, punten.size() - 1, s.dikte, p.combinedTransform());
+        vul(p, s, omtrek);
     }
     p.restore();
 }

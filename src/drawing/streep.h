@@ -4,10 +4,8 @@
 
 #include <QColor>
 #include <QList>
-#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
-#include <QTransform>
 #include <memory>
 
 class QPainter;
@@ -36,12 +34,6 @@ public:
     // The same for the part that changes when the last point was added.
     QRectF laatsteStukGrenzen() const;
 
-    // The outline of the stroke drawn as one path (round caps and joins, width
-    // `dikte`) through `t`, made of straight lines only. Kept until a point is
-    // added or `t` changes: finished strokes are redrawn often, and flattening
-    // the round joins is most of the work.
-    const QPainterPath& omtrek(const QTransform& t) const;
-
     const QColor kleur;
     const qreal dikte;
     const bool markeer;
@@ -50,9 +42,6 @@ private:
     QList<QPointF> punten_;
     QList<qreal> druk_;
     QRectF grenzen_;
-    mutable QPainterPath omtrek_;
-    mutable qsizetype omtrekPunten_ = 0;
-    mutable QTransform omtrekTransform_;
 };
 
 using StreepPtr = std::shared_ptr<Streep>;
