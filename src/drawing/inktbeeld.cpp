@@ -11,6 +11,23 @@
 namespace {
 constexpr int tegel = Vlek::tegel;
 
+// The area of ascending tile numbers, a rectangle per run of neighbours in a
+// row: a region built rectangle by rectangle costs a pass over itself each time.
+QRegion gebiedVan(const std::vector<int>& tegels, int perRij, const QRect& beeld) {
+    std::vector<QRect> rechthoeken;
+    for (size_t i = 0; i < tegels.size();) {
+        size_t j = i + 1;
+        while (j < tegels.size() && tegels[j] == tegels[j - 1] + 1 && tegels[j] % perRij != 0)
+            ++j;
+        const int x = tegels[i] % perRij, y = tegels[i] / perRij;
+        rechthoeken.push_back(QRect(x * tegel, y * tegel, int(j - i) * tegel, tegel) & beeld);
+        i = j;
+    }
+    QRegion uit;
+    uit.setRects(rechthoeken.data(), int(rechthoeken.size()));
+    return uit;
+}
+
 // Whether two ascending lists of tile numbers share one.
 bool delen(const std::vector<int>& a, const std::vector<int>& b) {
     for (auto i = a.begin(), j = b.begin(); i != a.end() && j != b.end();) {
@@ -51,6 +68,15 @@ void Inktbeeld::zetGrenzen(const Strepen& strepen) {
 
 QRect Inktbeeld::tegelRect(int nr) const {
     return QRect(nr % tegelsBreed_ * tegel, nr / tegelsBreed_ * tegel, tegel, tegel) & beeld_.rect();
+}
+
+QList<qsizetype> Inktbeeld::reiken(const Strepen& strepen, const QRectF& gebied) {
+    if (!grenzenBekend_ || qsizetype(grenzen_.size()) != strepen.size()) zetGrenzen(strepen);
+    const QRect px = transform_.mapRect(gebied).toAlignedRect().adjusted(-1, -1, 1, 1);
+    QList<qsizetype> uit;
+    for (size_t i = 0; i < grenzen_.size(); ++i)
+        if (grenzen_[i].intersects(px)) uit.append(qsizetype(i));
+    return uit;
 }
 
 void Inktbeeld::herbouw(const Strepen& strepen) {
@@ -142,7 +168,7 @@ QRegion Inktbeeld::haalWeg(const Strepen& over, const QList<Weg>& weg) {
         vergeetOnderBoven(weg.front().plek, vlek.tegelNummers(tegelsBreed_));
         if (!vlek.isLeeg()) {
             tekenOpnieuw(over, vlek);
-            gebied = vlek.tegelGebied();
+            gebied = gebiedVan(vlek.tegelNummers(tegelsBreed_), tegelsBreed_, beeld_.rect());
         }
     }
     for (Onder& o : onder_)
@@ -153,7 +179,6 @@ QRegion Inktbeeld::haalWeg(const Strepen& over, const QList<Weg>& weg) {
 }
 
 QRegion Inktbeeld::zetTerug(const Onder& onder, const Strepen& over, qsizetype vanaf) {
-    QRegion gebied;
     QRect omvang;
     const quint32* van = onder.pixels.data();
     for (const int nr : onder.tegels) {
@@ -163,8 +188,8 @@ QRegion Inktbeeld::zetTerug(const Onder& onder, const Strepen& over, qsizetype v
                         reinterpret_cast<quint32*>(beeld_.scanLine(y)) + r.left());
         van += tegel * tegel;
         omvang |= r;
-        gebied += r;
     }
+    const QRegion gebied = gebiedVan(onder.tegels, tegelsBreed_, beeld_.rect());
     if (vanaf >= over.size()) return gebied;
     Vlek vlek(omvang);
     for (const int nr : onder.tegels)

@@ -42,6 +42,9 @@ public:
     // `weg` (ascending by place) left the list, which is now `over`:
     // re-renders what they covered and returns that area in image pixels.
     QRegion haalWeg(const Strepen& over, const QList<Weg>& weg);
+    // The places in `strepen`, the list this image shows, of the strokes whose
+    // ink may reach `gebied` (surface points), ascending.
+    QList<qsizetype> reiken(const Strepen& strepen, const QRectF& gebied);
     // Everything transparent.
     void leeg();
     // Hands the image over and starts again transparent.

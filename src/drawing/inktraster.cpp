@@ -43,25 +43,6 @@ bool Vlek::raakt(const QRect& px) const {
     return false;
 }
 
-QRegion Vlek::tegelGebied() const {
-    QRegion uit;
-    for (int ty = 0; ty < th_; ++ty) {
-        // One rectangle per run of marked tiles keeps the region small.
-        for (int tx = 0; tx < tw_;) {
-            if (!tegels_[size_t(ty) * tw_ + tx]) {
-                ++tx;
-                continue;
-            }
-            const int begin = tx;
-            while (tx < tw_ && tegels_[size_t(ty) * tw_ + tx])
-                ++tx;
-            uit += QRect((t0_.x() + begin) * tegel, (t0_.y() + ty) * tegel, (tx - begin) * tegel, tegel) &
-                   omvang_;
-        }
-    }
-    return uit;
-}
-
 qsizetype Vlek::tegelAantal() const {
     return std::count(tegels_.begin(), tegels_.end(), uchar(1));
 }

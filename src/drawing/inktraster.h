@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QRect>
-#include <QRegion>
 #include <QTransform>
 #include <algorithm>
 #include <vector>
@@ -45,8 +44,6 @@ public:
     void markeer(const QRect& px);
     // Whether a tile within `px` holds a marked pixel.
     bool raakt(const QRect& px) const;
-    // The marked tiles, as rectangles of image pixels within omvang.
-    QRegion tegelGebied() const;
     // How many tiles hold a marked pixel.
     qsizetype tegelAantal() const;
     // Their numbers (row × `perRij` + column), ascending.

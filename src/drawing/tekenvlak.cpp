@@ -83,9 +83,10 @@ void Tekenvlak::haalWeg(const Strepen& weg) {
                    ? wegSet.contains(s)
                    : std::any_of(weg.begin(), weg.end(), [&](const StreepPtr& w) { return w.get() == s; });
     };
+    // From the top down, where what is taken away mostly lies.
     QList<Inktbeeld::Weg> plekken;
-    for (qsizetype i = 0; i < voor; ++i)
-        if (isWeg(strepen_[i].get())) plekken.append({i, strepen_[i].get()});
+    for (qsizetype i = voor - 1; i >= 0 && plekken.size() < weg.size(); --i)
+        if (isWeg(strepen_[i].get())) plekken.prepend({i, strepen_[i].get()});
     if (plekken.isEmpty()) return;
     if (plekken.size() == 1)
         strepen_.removeAt(plekken.front().plek);
@@ -207,7 +208,12 @@ QRegion Tekenvlak::laatLos() {
 }
 
 QRect Tekenvlak::gum(QPointF punt) {
-    const Strepen geraakt = Gum::treffers(strepen_, punt);
+    // Only strokes whose ink comes that near can be taken: found from the
+    // ink image's bounds, kept together, not stroke by stroke.
+    const qreal r = Gum::voorbijInkt;
+    Strepen geraakt;
+    for (const qsizetype i : inkt_.reiken(strepen_, QRectF(punt - QPointF(r, r), QSizeF(2 * r, 2 * r))))
+        if (Gum::raakt(*strepen_[i], punt)) geraakt.append(strepen_[i]);
     if (geraakt.isEmpty()) return {};
     haalWeg(geraakt);
     baas_.onthoud({Stap::Soort::eraf, this, geraakt});
