@@ -55,8 +55,9 @@ Strepen maakStrepen(int aantal, unsigned zaad = 7, qreal boven = maat.height()) 
 // A surface where the eraser can take exactly one stroke: the random strokes
 // keep out of a band along the top of the screen, and one pen stroke of 100
 // points, like the others, wanders up from the thick of the ink and ends in
-// that band, 60 points from the nearest other stroke's points. Erasing at its
-// end takes it alone, while re-rendering the 300 points of ink it crossed.
+// that band, about 60 points from the nearest other stroke's points. Erasing
+// at its end takes it alone, while re-rendering the 240 points of it that
+// crossed the ink.
 constexpr qreal vrijeBand = 120;
 
 StreepPtr uitloper() {
@@ -186,6 +187,8 @@ void volledigeHertekening(benchmark::State& st) {
         o.scherm.volledig(o.vlak);
 }
 
+// Put back on top between rounds as a finished stroke is laid, the stroke
+// keeps the tiles beneath it, as the last stroke drawn does.
 void ongedaan(benchmark::State& st) {
     Opstelling o(int(st.range(0)));
     const StreepPtr laatste = o.vlak.strepen().last();
