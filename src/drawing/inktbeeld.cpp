@@ -71,7 +71,8 @@ QRect Inktbeeld::tegelRect(int nr) const {
 }
 
 QList<qsizetype> Inktbeeld::reiken(const Strepen& strepen, const QRectF& gebied) {
-    if (!grenzenBekend_ || qsizetype(grenzen_.size()) != strepen.size()) zetGrenzen(strepen);
+    if (strepen.size() != aantal_) vergeetOnder(); // not the list this image was told about
+    if (!grenzenBekend_ || strepen.size() != aantal_) zetGrenzen(strepen);
     const QRect px = transform_.mapRect(gebied).toAlignedRect().adjusted(-1, -1, 1, 1);
     QList<qsizetype> uit;
     for (size_t i = 0; i < grenzen_.size(); ++i)
