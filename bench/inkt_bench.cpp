@@ -28,10 +28,11 @@ public:
 constexpr QSizeF maat(1920, 1080);
 constexpr qreal schaal = 2;
 
-// Handwriting-like strokes: 100 points, a few points apart, wandering.
-Strepen maakStrepen(int aantal, unsigned zaad = 7) {
+// Handwriting-like strokes: 100 points, a few points apart, wandering, all
+// below `boven` (points from the bottom).
+Strepen maakStrepen(int aantal, unsigned zaad = 7, qreal boven = maat.height()) {
     std::mt19937 rnd(zaad);
-    std::uniform_real_distribution<qreal> x(40, maat.width() - 40), y(40, maat.height() - 40), hoek(0, 6.283);
+    std::uniform_real_distribution<qreal> x(40, maat.width() - 40), y(40, boven - 40), hoek(0, 6.283);
     std::uniform_real_distribution<qreal> druk(0.05, 1.0), stap(1.5, 4.0);
     Strepen uit;
     for (int i = 0; i < aantal; ++i) {
@@ -44,10 +45,41 @@ Strepen maakStrepen(int aantal, unsigned zaad = 7) {
             richting += (hoek(rnd) - 3.14) * 0.2;
             p += QPointF(std::cos(richting), std::sin(richting)) * stap(rnd);
             p.setX(std::clamp(p.x(), 0.0, maat.width()));
-            p.setY(std::clamp(p.y(), 0.0, maat.height()));
+            p.setY(std::clamp(p.y(), 0.0, boven));
         }
         uit.append(s);
     }
+    return uit;
+}
+
+// A surface where the eraser can take exactly one stroke: the random strokes
+// keep out of a band along the top of the screen, and one pen stroke of 100
+// points, like the others, wanders up from the thick of the ink and ends in
+// that band, about 60 points from the nearest other stroke's points. Erasing
+// at its end takes it alone, while re-rendering the 240 points of it that
+// crossed the ink.
+constexpr qreal vrijeBand = 120;
+
+StreepPtr uitloper() {
+    std::mt19937 rnd(3);
+    std::uniform_real_distribution<qreal> druk(0.05, 1.0), zwaai(-0.5, 0.5);
+    auto s = Inkt::nieuweStreep(Stuk::pen, QColor(214, 58, 111));
+    QPointF p(900, maat.height() - 360);
+    for (int j = 0; j < 100; ++j) {
+        s->voegToe(p, druk(rnd));
+        p += QPointF(3 * zwaai(rnd), 3.0);
+    }
+    return s;
+}
+
+QPointF uitloperEinde() {
+    return uitloper()->punten().last();
+}
+
+// `aantal` strokes with the one that reaches into the band at `plek`.
+Strepen metUitloper(int aantal, qsizetype plek) {
+    Strepen uit = maakStrepen(aantal - 1, 7, maat.height() - vrijeBand);
+    uit.insert(plek, uitloper());
     return uit;
 }
 
@@ -155,6 +187,8 @@ void volledigeHertekening(benchmark::State& st) {
         o.scherm.volledig(o.vlak);
 }
 
+// Put back on top between rounds as a finished stroke is laid, the stroke
+// keeps the tiles beneath it, as the last stroke drawn does.
 void ongedaan(benchmark::State& st) {
     Opstelling o(int(st.range(0)));
     const StreepPtr laatste = o.vlak.strepen().last();
@@ -168,7 +202,6 @@ void ongedaan(benchmark::State& st) {
 
 void gumEen(benchmark::State& st) {
     Opstelling o(int(st.range(0)));
-    // A place where the eraser takes exactly one stroke.
     // A place where the eraser takes exactly one stroke: a stroke's end
     // sticks out of the ink around it more often than its middle.
     QPointF plek;
@@ -192,6 +225,74 @@ void gumEen(benchmark::State& st) {
         o.vlak.zetStrepen(voor);
         st.ResumeTiming();
     }
+}
+
+// Undoing the last stroke when the tiles it was laid on were not kept (the
+// budget for them was spent on newer strokes): its pixels are re-rendered.
+void ongedaanOnbewaard(benchmark::State& st) {
+    Opstelling o(int(st.range(0)));
+    o.vlak.zetBewaarBudget(0);
+    const StreepPtr laatste = o.vlak.strepen().last();
+    for (auto _ : st) {
+        o.vlak.haalWeg({laatste});
+        st.PauseTiming();
+        o.vlak.voegToe({laatste});
+        st.ResumeTiming();
+    }
+}
+
+// The eraser takes exactly one stroke, which lies halfway down the list: what
+// it covered is re-rendered from the strokes below and above it.
+void gumPrecies(benchmark::State& st) {
+    BankBaas baas;
+    Tekenvlak vlak(baas, maat, schaal);
+    const int aantal = int(st.range(0));
+    vlak.zetStrepen(metUitloper(aantal, aantal / 2));
+    const QPointF plek = uitloperEinde();
+    st.counters["geraakt"] = double(Gum::treffers(vlak.strepen(), plek).size());
+    baas.stuk = Stuk::gum;
+    for (auto _ : st) {
+        st.PauseTiming();
+        const Strepen voor = vlak.strepen();
+        st.ResumeTiming();
+        vlak.druk(plek, 0.55, false);
+        st.PauseTiming();
+        vlak.laatLos();
+        if (vlak.strepen().size() != aantal - 1) st.SkipWithError("not exactly one stroke erased");
+        vlak.zetStrepen(voor);
+        st.ResumeTiming();
+    }
+}
+
+// The same stroke erased right after it was drawn, the last of the list.
+void gumPreciesRecent(benchmark::State& st) {
+    BankBaas baas;
+    Tekenvlak vlak(baas, maat, schaal);
+    const int aantal = int(st.range(0));
+    Strepen strepen = metUitloper(aantal, aantal - 1);
+    const StreepPtr recent = strepen.takeLast();
+    vlak.zetStrepen(strepen);
+    vlak.voegToe({recent}); // as a stroke finished with the pen is laid on top
+    const QPointF plek = uitloperEinde();
+    st.counters["geraakt"] = double(Gum::treffers(vlak.strepen(), plek).size());
+    baas.stuk = Stuk::gum;
+    for (auto _ : st) {
+        vlak.druk(plek, 0.55, false);
+        st.PauseTiming();
+        vlak.laatLos();
+        if (vlak.strepen().size() != aantal - 1) st.SkipWithError("not exactly one stroke erased");
+        vlak.voegToe({recent});
+        st.ResumeTiming();
+    }
+}
+
+void volledigeHertekeningUitloper(benchmark::State& st) {
+    BankBaas baas;
+    Tekenvlak vlak(baas, maat, schaal);
+    vlak.zetStrepen(metUitloper(int(st.range(0)), st.range(0) / 2));
+    Scherm2x scherm;
+    for (auto _ : st)
+        scherm.volledig(vlak);
 }
 
 void wisScherm(benchmark::State& st) {
@@ -273,12 +374,16 @@ BENCHMARK(ongedaan)->Apply(metAantallen);
 // Putting the ink back after each erase or clear costs a full redraw, outside
 // the timing but not outside the run: a fixed number of rounds keeps it short.
 BENCHMARK(gumEen)->Apply(metAantallen)->Iterations(10);
+BENCHMARK(ongedaanOnbewaard)->Apply(metAantallen);
+BENCHMARK(gumPrecies)->Apply(metAantallen)->Iterations(10);
+BENCHMARK(gumPreciesRecent)->Apply(metAantallen);
 BENCHMARK(wisScherm)->Apply(metAantallen)->Iterations(10);
 BENCHMARK(ongedaanWis)->Apply(metAantallen)->Iterations(10);
 BENCHMARK(ongedaanWisZonderBeeld)->Apply(metAantallen)->Iterations(2);
 BENCHMARK(schermWissel)->Apply(metAantallen)->Iterations(10);
 BENCHMARK(gereedschapWissel)->Apply(metAantallen);
 BENCHMARK(volledigeHertekening)->Apply(metAantallen)->Iterations(2);
+BENCHMARK(volledigeHertekeningUitloper)->Apply(metAantallen)->Iterations(2);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

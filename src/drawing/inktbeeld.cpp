@@ -1,221 +1,311 @@
 #include "drawing/inktbeeld.h"
 
-#include <QPainter>
+#include <QtMath>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <limits>
 #include <thread>
+
+namespace {
+constexpr int tegel = Vlek::tegel;
+
+// The area of ascending tile numbers, a rectangle per run of neighbours in a
+// row: a region built rectangle by rectangle costs a pass over itself each time.
+QRegion gebiedVan(const std::vector<int>& tegels, int perRij, const QRect& beeld) {
+    std::vector<QRect> rechthoeken;
+    for (size_t i = 0; i < tegels.size();) {
+        size_t j = i + 1;
+        while (j < tegels.size() && tegels[j] == tegels[j - 1] + 1 && tegels[j] % perRij != 0)
+            ++j;
+        const int x = tegels[i] % perRij, y = tegels[i] / perRij;
+        rechthoeken.push_back(QRect(x * tegel, y * tegel, int(j - i) * tegel, tegel) & beeld);
+        i = j;
+    }
+    QRegion uit;
+    uit.setRects(rechthoeken.data(), int(rechthoeken.size()));
+    return uit;
+}
+
+// Whether two ascending lists of tile numbers share one.
+bool delen(const std::vector<int>& a, const std::vector<int>& b) {
+    for (auto i = a.begin(), j = b.begin(); i != a.end() && j != b.end();) {
+        if (*i == *j) return true;
+        if (*i < *j)
+            ++i;
+        else
+            ++j;
+    }
+    return false;
+}
+} // namespace
 
 Inktbeeld::Inktbeeld(QSizeF grootte, qreal schaal)
     : beeld_(qMax(1, qCeil(grootte.width() * schaal)), qMax(1, qCeil(grootte.height() * schaal)),
              QImage::Format_ARGB32_Premultiplied),
       schaal_(schaal),
       // y up in points -> y down in pixels
-      transform_(schaal, 0, 0, -schaal, 0, grootte.height() * schaal) {
+      transform_(schaal, 0, 0, -schaal, 0, grootte.height() * schaal),
+      tegelsBreed_((beeld_.width() + tegel - 1) / tegel) {
     leeg();
 }
 
 void Inktbeeld::leeg() {
     beeld_.fill(Qt::transparent);
+    zetGrenzen({});
+    vergeetOnder();
 }
 
-QRect Inktbeeld::naarPixels(const QRectF& punten) const {
-    return transform_.mapRect(punten).toAlignedRect();
+void Inktbeeld::zetGrenzen(const Strepen& strepen) {
+    grenzen_.clear();
+    grenzen_.reserve(size_t(strepen.size()));
+    for (const StreepPtr& s : strepen)
+        grenzen_.push_back(Inktraster::grenzen(*s, transform_));
+    grenzenBekend_ = true;
+    aantal_ = strepen.size();
+}
+
+QRect Inktbeeld::tegelRect(int nr) const {
+    return QRect(nr % tegelsBreed_ * tegel, nr / tegelsBreed_ * tegel, tegel, tegel) & beeld_.rect();
+}
+
+QList<qsizetype> Inktbeeld::reiken(const Strepen& strepen, const QRectF& gebied) {
+    if (strepen.size() != aantal_) vergeetOnder(); // not the list this image was told about
+    if (!grenzenBekend_ || strepen.size() != aantal_) zetGrenzen(strepen);
+    const QRect px = transform_.mapRect(gebied).toAlignedRect().adjusted(-1, -1, 1, 1);
+    QList<qsizetype> uit;
+    for (size_t i = 0; i < grenzen_.size(); ++i)
+        if (grenzen_[i].intersects(px)) uit.append(qsizetype(i));
+    return uit;
 }
 
 void Inktbeeld::herbouw(const Strepen& strepen) {
     leeg();
-    QPainter p(&beeld_);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setTransform(transform_);
+    const Inktraster::Gebied alles{beeld_.rect()};
     for (const StreepPtr& s : strepen)
-        Inkt::teken(p, *s);
+        Inktraster::teken(beeld_, *s, transform_, alles);
+    zetGrenzen(strepen);
+}
+
+void Inktbeeld::herbouwVerdeeld(const Strepen& strepen) {
+    leeg();
+    std::vector<const Streep*> lijst;
+    lijst.reserve(size_t(strepen.size()));
+    for (const StreepPtr& s : strepen)
+        lijst.push_back(s.get());
+    tekenVerdeeld(lijst, beeld_.rect(), nullptr, std::numeric_limits<qint64>::max());
+    zetGrenzen(strepen);
 }
 
 void Inktbeeld::legBovenop(const Streep& streep) {
-    QPainter p(&beeld_);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setTransform(transform_);
-    Inkt::teken(p, streep);
+    // What lies beneath, kept while it fits: a stroke that would take more
+    // than a quarter of the budget is not worth the older ones it pushes out.
+    Onder onder{&streep, aantal_, Inktraster::tegels(streep, transform_, beeld_.size()), {}};
+    if (!onder.tegels.empty() && qint64(onder.tegels.size()) * (tegel * tegel + 1) * 4 <= onderBudget_ / 4) {
+        onder.pixels.resize(onder.tegels.size() * tegel * tegel);
+        quint32* naar = onder.pixels.data();
+        for (const int nr : onder.tegels) {
+            const QRect r = tegelRect(nr);
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::copy_n(reinterpret_cast<const quint32*>(beeld_.constScanLine(y)) + r.left(), r.width(),
+                            naar + (y - r.top()) * tegel);
+            naar += tegel * tegel;
+        }
+        onderBytes_ += onder.bytes();
+        onder_.push_back(std::move(onder));
+        pasBudgetIn();
+    }
+    if (grenzenBekend_) grenzen_.push_back(Inktraster::grenzen(streep, transform_));
+    ++aantal_;
+    Inktraster::teken(beeld_, streep, transform_, {beeld_.rect()});
+}
+
+QRegion Inktbeeld::haalWeg(const Strepen& over, const QList<Weg>& weg) {
+    if (weg.isEmpty()) return {};
+    if (over.size() + weg.size() != aantal_) {
+        // A list other than the one this image was told about: keep nothing that relies on it.
+        vergeetOnder();
+        zetGrenzen(over);
+    } else if (grenzenBekend_) {
+        for (qsizetype i = weg.size() - 1; i >= 0; --i)
+            grenzen_.erase(grenzen_.begin() + weg[i].plek);
+        aantal_ = over.size();
+    } else {
+        zetGrenzen(over);
+    }
+    const auto zoek = [&](const Weg& w) {
+        return std::find_if(onder_.begin(), onder_.end(),
+                            [&](const Onder& o) { return o.streep == w.streep && o.plek == w.plek; });
+    };
+    const bool bewaard =
+        std::all_of(weg.begin(), weg.end(), [&](const Weg& w) { return zoek(w) != onder_.end(); });
+
+    QRegion gebied;
+    if (bewaard) {
+        // Newest first: the tiles under each stroke go back, with what lay above it drawn again.
+        for (qsizetype i = weg.size() - 1; i >= 0; --i) {
+            const auto plek = zoek(weg[i]);
+            const Onder onder = std::move(*plek);
+            onderBytes_ -= onder.bytes();
+            onder_.erase(plek);
+            // Strokes above it were laid on it: what lay beneath them is gone.
+            vergeetOnderBoven(weg[i].plek, onder.tegels);
+            gebied += zetTerug(onder, over, weg[i].plek - i);
+        }
+    } else {
+        QRect omvang;
+        for (const Weg& w : weg)
+            omvang |= Inktraster::grenzen(*w.streep, transform_);
+        Vlek vlek(omvang & beeld_.rect());
+        for (const Weg& w : weg) {
+            Inktraster::markeer(vlek, *w.streep, transform_);
+            const auto plek = zoek(w);
+            if (plek != onder_.end()) {
+                onderBytes_ -= plek->bytes();
+                onder_.erase(plek);
+            }
+        }
+        vergeetOnderBoven(weg.front().plek, vlek.tegelNummers(tegelsBreed_));
+        if (!vlek.isLeeg()) {
+            tekenOpnieuw(over, vlek);
+            gebied = gebiedVan(vlek.tegelNummers(tegelsBreed_), tegelsBreed_, beeld_.rect());
+        }
+    }
+    for (Onder& o : onder_)
+        o.plek -= std::lower_bound(weg.begin(), weg.end(), o.plek,
+                                   [](const Weg& w, qsizetype p) { return w.plek < p; }) -
+                  weg.begin();
+    return gebied;
+}
+
+QRegion Inktbeeld::zetTerug(const Onder& onder, const Strepen& over, qsizetype vanaf) {
+    QRect omvang;
+    const quint32* van = onder.pixels.data();
+    for (const int nr : onder.tegels) {
+        const QRect r = tegelRect(nr);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::copy_n(van + (y - r.top()) * tegel, r.width(),
+                        reinterpret_cast<quint32*>(beeld_.scanLine(y)) + r.left());
+        van += tegel * tegel;
+        omvang |= r;
+    }
+    const QRegion gebied = gebiedVan(onder.tegels, tegelsBreed_, beeld_.rect());
+    if (vanaf >= over.size()) return gebied;
+    Vlek vlek(omvang);
+    for (const int nr : onder.tegels)
+        vlek.markeer(tegelRect(nr));
+    tekenOpnieuw(over, vlek, vanaf, false);
+    return gebied;
+}
+
+void Inktbeeld::tekenOpnieuw(const Strepen& strepen, const Vlek& vlek, qsizetype vanaf, bool wis) {
+    const QRect& omvang = vlek.omvang();
+    for (int y = omvang.top(); wis && y <= omvang.bottom(); ++y) {
+        quint32* rij = reinterpret_cast<quint32*>(beeld_.scanLine(y));
+        const uchar* aan = vlek.rij(y);
+        for (int x = vlek.van(y); x <= vlek.tot(y); ++x)
+            if (aan[x]) rij[x] = 0;
+    }
+    std::vector<const Streep*> nodig;
+    for (qsizetype i = vanaf; i < strepen.size(); ++i) {
+        const QRect px = grenzen_[size_t(i)] & omvang;
+        if (!px.isEmpty() && vlek.raakt(px)) nodig.push_back(strepen[i].get());
+    }
+    tekenVerdeeld(nodig, omvang, &vlek, vlek.tegelAantal() * qint64(nodig.size()));
+}
+
+void Inktbeeld::tekenVerdeeld(const std::vector<const Streep*>& strepen, const QRect& gebied,
+                              const Vlek* vlek, qint64 werk) {
+    if (strepen.empty() || gebied.isEmpty()) return;
+    uchar* const bits = beeld_.bits();
+    const qsizetype bpl = beeld_.bytesPerLine();
+    // Threads pay off once many strokes reach many tiles (a thousand strokes
+    // over a hundred tiles take about 25 ms in one); below that, starting
+    // them and waiting for the slowest on a busy machine costs more than it saves.
+    const int draden = int(std::clamp<qint64>(
+        std::min<qint64>(werk / 40'000, std::max(1u, std::thread::hardware_concurrency())), 1, 8));
+    if (draden == 1) {
+        for (const Streep* s : strepen)
+            Inktraster::teken(bits, bpl, *s, transform_, {gebied, vlek});
+        return;
+    }
+    // Bands of rows taken in turn, so that a thread that finds little ink
+    // takes the next band: the bands do not share a row, so the threads never
+    // write the same memory.
+    constexpr int bandHoogte = 4 * tegel;
+    const int eerste = gebied.top() / bandHoogte, laatste = gebied.bottom() / bandHoogte;
+    std::atomic<int> volgende = eerste;
+    const auto werker = [&] {
+        for (int b = volgende++; b <= laatste; b = volgende++) {
+            const QRect band = gebied & QRect(gebied.left(), b * bandHoogte, gebied.width(), bandHoogte);
+            for (const Streep* s : strepen)
+                Inktraster::teken(bits, bpl, *s, transform_, {band, vlek});
+        }
+    };
+    std::vector<std::thread> hulp;
+    for (int i = 1; i < std::min(draden, laatste - eerste + 1); ++i)
+        hulp.emplace_back(werker);
+    werker();
+    for (std::thread& t : hulp)
+        t.join();
 }
 
 QImage Inktbeeld::neemBeeld() {
     QImage uit(beeld_.size(), beeld_.format());
     uit.fill(Qt::transparent);
     std::swap(uit, beeld_);
+    zetGrenzen({});
+    vergeetOnder();
     return uit;
 }
 
-void Inktbeeld::zetBeeld(QImage beeld) {
+void Inktbeeld::zetBeeld(QImage beeld, qsizetype aantal) {
     Q_ASSERT(beeld.size() == beeld_.size() && beeld.format() == beeld_.format());
     beeld_ = std::move(beeld);
+    aantal_ = aantal;
+    grenzen_.clear();
+    grenzenBekend_ = false;
+    vergeetOnder();
 }
 
 bool Inktbeeld::wissel(Inktbeeld& ander) {
     if (ander.beeld_.size() != beeld_.size() || !qFuzzyCompare(ander.schaal_, schaal_)) return false;
     std::swap(beeld_, ander.beeld_);
+    std::swap(aantal_, ander.aantal_);
+    std::swap(grenzen_, ander.grenzen_);
+    std::swap(grenzenBekend_, ander.grenzenBekend_);
+    std::swap(onder_, ander.onder_);
+    std::swap(onderBytes_, ander.onderBytes_);
+    pasBudgetIn();
+    ander.pasBudgetIn();
     return true;
 }
 
-void Inktbeeld::herbouwVerdeeld(const Strepen& strepen) {
-    Tegels alles(beeld_.size());
-    alles.alles();
-    tekenOpnieuw(strepen, alles);
+void Inktbeeld::zetBewaarBudget(qint64 bytes) {
+    onderBudget_ = bytes;
+    pasBudgetIn();
 }
 
-QRegion Inktbeeld::haalWeg(const Strepen& over, const Strepen& weg) {
-    // Per segment rather than per stroke, so a long diagonal stroke does not
-    // claim every tile of its bounding box.
-    Tegels vuil(beeld_.size());
-    for (const StreepPtr& s : weg)
-        Inkt::perStuk(*s, [&](const QRectF& stuk) {
-            vuil.markeer(naarPixels(stuk));
-            return false;
-        });
-    const QRegion gebied = vuil.gebied();
-    if (!gebied.isEmpty()) tekenOpnieuw(over, vuil);
-    return gebied;
+void Inktbeeld::vergeetOnder() {
+    onder_.clear();
+    onderBytes_ = 0;
 }
 
-void Inktbeeld::tekenOpnieuw(const Strepen& strepen, const Tegels& vuil) {
-    const QRect omvang = vuil.gebied().boundingRect();
-    if (omvang.isEmpty()) return;
-    // Only strokes that reach a marked tile; what a thread may not build for
-    // itself is built here first.
-    std::vector<const Streep*> nodig;
-    for (const StreepPtr& s : strepen) {
-        const QRect px = naarPixels(s->inktGrenzen());
-        if (px.intersects(omvang) && vuil.raakt(px)) {
-            Inkt::bereidVoor(*s, transform_);
-            nodig.push_back(s.get());
+void Inktbeeld::vergeetOnderBoven(qsizetype na, const std::vector<int>& tegels) {
+    for (auto i = onder_.begin(); i != onder_.end();) {
+        if (i->plek > na && delen(i->tegels, tegels)) {
+            onderBytes_ -= i->bytes();
+            i = onder_.erase(i);
+        } else {
+            ++i;
         }
     }
+}
 
-    // Bands of tile rows with about the same number of marked tiles each.
-    qsizetype totaal = 0;
-    for (int r = 0; r < vuil.rijen(); ++r)
-        totaal += vuil.tel(r);
-    // Threads pay off once there are many strokes over many tiles.
-    const qsizetype werk = totaal * qsizetype(nodig.size());
-    const int draden = int(
-        std::clamp<qsizetype>(std::min<qsizetype>(werk / 2000, std::thread::hardware_concurrency()), 1, 8));
-    std::vector<std::pair<int, int>> banden;
-    qsizetype gehad = 0;
-    int begin = 0;
-    for (int r = 0; r < vuil.rijen(); ++r) {
-        gehad += vuil.tel(r);
-        if (gehad * draden >= totaal * qsizetype(banden.size() + 1) || r == vuil.rijen() - 1) {
-            banden.emplace_back(begin, r + 1);
-            begin = r + 1;
-        }
+void Inktbeeld::pasBudgetIn() {
+    while (onderBytes_ > onderBudget_ && !onder_.empty()) {
+        onderBytes_ -= onder_.front().bytes();
+        onder_.pop_front();
     }
-
-    // Each band paints through its own painter on the same pixels: the bands
-    // do not overlap, so the threads never write the same memory.
-    uchar* const bits = beeld_.bits();
-    const bool alleen = banden.size() == 1;
-    const auto band = [&, bits](int van, int tot) {
-        const QRegion gebied = vuil.gebied(van, tot);
-        if (gebied.isEmpty()) return;
-        QImage doel(bits, beeld_.width(), beeld_.height(), beeld_.bytesPerLine(), beeld_.format());
-        QPainter p(&doel);
-        p.setClipRegion(gebied);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& r : gebied)
-            p.fillRect(r, Qt::transparent);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setTransform(transform_);
-        const QRect bandPx(0, van * tegelMaat, beeld_.width(), (tot - van) * tegelMaat);
-        const auto raakt = [&](const QRectF& stuk) {
-            const QRect px = naarPixels(stuk);
-            return px.intersects(bandPx) && vuil.raakt(px, van, tot);
-        };
-        const QRectF gebiedPt = transform_.inverted().mapRect(QRectF(gebied.boundingRect()));
-        for (const Streep* s : nodig) {
-            if (!raakt(s->inktGrenzen())) continue;
-            if (alleen)
-                Inkt::teken(p, *s, raakt);
-            else
-                Inkt::tekenGedeeldBinnen(p, *s, gebiedPt, raakt);
-        }
-    };
-    std::vector<std::thread> hulp;
-    for (size_t i = 1; i < banden.size(); ++i)
-        hulp.emplace_back(band, banden[i].first, banden[i].second);
-    band(banden[0].first, banden[0].second);
-    for (std::thread& t : hulp)
-        t.join();
-}
-
-// ---- tiles ----
-
-Inktbeeld::Tegels::Tegels(QSize beeld)
-    : breed_((beeld.width() + tegelMaat - 1) / tegelMaat),
-      hoog_((beeld.height() + tegelMaat - 1) / tegelMaat), aan_(size_t(breed_) * hoog_, 0) {}
-
-bool Inktbeeld::Tegels::bereik(const QRect& px, int& x0, int& x1, int& y0, int& y1) const {
-    x0 = std::max(0, px.left() / tegelMaat);
-    y0 = std::max(0, px.top() / tegelMaat);
-    x1 = std::min(breed_ - 1, px.right() / tegelMaat);
-    y1 = std::min(hoog_ - 1, px.bottom() / tegelMaat);
-    return px.right() >= 0 && px.bottom() >= 0 && x0 <= x1 && y0 <= y1;
-}
-
-void Inktbeeld::Tegels::markeer(const QRect& px) {
-    int x0, x1, y0, y1;
-    if (!bereik(px, x0, x1, y0, y1)) return;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            aan_[size_t(y) * breed_ + x] = 1;
-}
-
-bool Inktbeeld::Tegels::raakt(const QRect& px) const {
-    int x0, x1, y0, y1;
-    if (!bereik(px, x0, x1, y0, y1)) return false;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (aan_[size_t(y) * breed_ + x]) return true;
-    return false;
-}
-
-bool Inktbeeld::Tegels::raakt(const QRect& px, int van, int tot) const {
-    int x0, x1, y0, y1;
-    if (!bereik(px, x0, x1, y0, y1)) return false;
-    y0 = std::max(y0, van);
-    y1 = std::min(y1, tot - 1);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (aan_[size_t(y) * breed_ + x]) return true;
-    return false;
-}
-
-qsizetype Inktbeeld::Tegels::tel(int rij) const {
-    const auto b = aan_.begin() + qsizetype(rij) * breed_;
-    return std::count(b, b + breed_, 1);
-}
-
-void Inktbeeld::Tegels::alles() {
-    std::fill(aan_.begin(), aan_.end(), 1);
-}
-
-QRegion Inktbeeld::Tegels::gebied() const {
-    return gebied(0, hoog_);
-}
-
-QRegion Inktbeeld::Tegels::gebied(int van, int tot) const {
-    QRegion uit;
-    for (int y = van; y < tot; ++y) {
-        // One rectangle per run of marked tiles keeps the region small.
-        for (int x = 0; x < breed_;) {
-            if (!aan_[size_t(y) * breed_ + x]) {
-                ++x;
-                continue;
-            }
-            const int begin = x;
-            while (x < breed_ && aan_[size_t(y) * breed_ + x])
-                ++x;
-            uit += QRect(begin * tegelMaat, y * tegelMaat, (x - begin) * tegelMaat, tegelMaat);
-        }
-    }
-    return uit;
 }

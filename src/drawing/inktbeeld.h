@@ -1,18 +1,23 @@
 #pragma once
 
+#include "drawing/inktraster.h"
 #include "drawing/streep.h"
 
 #include <QImage>
+#include <QList>
 #include <QRegion>
 #include <QTransform>
+#include <deque>
 #include <vector>
 
 // The finished strokes of one surface, rendered once into an image at the
 // screen's scale (device pixels; the image itself carries no pixel ratio).
-// Adding a stroke on top draws only that stroke; taking strokes away
-// re-renders only the tiles they covered, drawing there only the segments of
-// the remaining strokes that reach those tiles, in list order. The image
-// always equals a fresh rendering of the whole list.
+// Adding a stroke on top draws only that stroke, and keeps the tiles it is
+// laid on as they were (for the most recent strokes, within a memory budget),
+// so that taking it away again puts those tiles back instead of re-rendering.
+// Taking away other strokes re-renders only the pixels they covered, drawing
+// there only what of the remaining strokes reaches them, in list order. The
+// image always equals a fresh rendering of the whole list.
 class Inktbeeld {
 public:
     // `grootte` in points; the image is grootte × schaal pixels.
@@ -25,51 +30,74 @@ public:
 
     // Renders the whole list afresh.
     void herbouw(const Strepen& strepen);
+    // The same, spread over threads: the same pixels as herbouw.
+    void herbouwVerdeeld(const Strepen& strepen);
     // `streep` was appended at the end of the list.
     void legBovenop(const Streep& streep);
-    // `weg` left the list, which is now `over`: re-renders what they covered
-    // and returns that area in image pixels.
-    QRegion haalWeg(const Strepen& over, const Strepen& weg);
+    // A stroke that left the list, and where it stood in it.
+    struct Weg {
+        qsizetype plek;
+        const Streep* streep;
+    };
+    // `weg` (ascending by place) left the list, which is now `over`:
+    // re-renders what they covered and returns that area in image pixels.
+    QRegion haalWeg(const Strepen& over, const QList<Weg>& weg);
+    // The places in `strepen`, the list this image shows, of the strokes whose
+    // ink may reach `gebied` (surface points), ascending.
+    QList<qsizetype> reiken(const Strepen& strepen, const QRectF& gebied);
     // Everything transparent.
     void leeg();
     // Hands the image over and starts again transparent.
     QImage neemBeeld();
-    // Takes an image of this size that shows the list the caller now holds.
-    void zetBeeld(QImage beeld);
-    // Renders the whole list afresh, spread over threads: the same pixels as herbouw.
-    void herbouwVerdeeld(const Strepen& strepen);
+    // Takes an image of this size that shows the caller's list of `aantal` strokes.
+    void zetBeeld(QImage beeld, qsizetype aantal);
     // Swaps images with another of the same size and scale; false when they differ.
     bool wissel(Inktbeeld& ander);
 
-    static constexpr int tegelMaat = 16; // pixels
+    // What keeping the tiles under recent strokes costs now, and the most it may.
+    qint64 bewaardeBytes() const { return onderBytes_; }
+    qint64 bewaarBudget() const { return onderBudget_; }
+    void zetBewaarBudget(qint64 bytes);
+    // The default: 8 MiB per surface, about a hundred pen strokes at scale 2.
+    static constexpr qint64 standaardBudget = qint64(8) << 20;
 
 private:
-    // Which tiles of the image are marked.
-    class Tegels {
-    public:
-        Tegels(QSize beeld);
-        void markeer(const QRect& px);
-        bool raakt(const QRect& px) const;
-        QRegion gebied() const;
-        // Only rows of tiles from `van` up to (not including) `tot`.
-        bool raakt(const QRect& px, int van, int tot) const;
-        QRegion gebied(int van, int tot) const;
-        int rijen() const { return hoog_; }
-        qsizetype tel(int rij) const;
-        void alles();
-
-    private:
-        bool bereik(const QRect& px, int& x0, int& x1, int& y0, int& y1) const;
-        int breed_, hoog_;
-        std::vector<unsigned char> aan_;
+    // The tiles a stroke was laid on, as they were before it.
+    struct Onder {
+        const Streep* streep;
+        qsizetype plek;
+        std::vector<int> tegels; // ascending tile numbers
+        std::vector<quint32> pixels;
+        qint64 bytes() const { return qint64(pixels.size()) * 4 + qint64(tegels.size()) * 4; }
     };
 
-    QRect naarPixels(const QRectF& punten) const;
-    // Clears the marked tiles and draws there what of `strepen` reaches them,
-    // in bands of tile rows on several threads when there is enough to do.
-    void tekenOpnieuw(const Strepen& strepen, const Tegels& vuil);
+    QRect tegelRect(int nr) const;
+    // Puts an entry's tiles back and draws there what of `over` from `vanaf` on lies above.
+    QRegion zetTerug(const Onder& onder, const Strepen& over, qsizetype vanaf);
+    // Re-renders the pixels of `vlek`: clears them and draws there what of `strepen` from `vanaf` on reaches
+    // them.
+    void tekenOpnieuw(const Strepen& strepen, const Vlek& vlek, qsizetype vanaf = 0, bool wis = true);
+    void zetGrenzen(const Strepen& strepen);
+    // Draws `strepen` within `gebied`, in bands of rows over threads when there is much to do.
+    void tekenVerdeeld(const std::vector<const Streep*>& strepen, const QRect& gebied, const Vlek* vlek,
+                       qint64 werk);
+    void vergeetOnder();
+    // Forgets entries after place `na` whose tiles meet `tegels` (ascending).
+    void vergeetOnderBoven(qsizetype na, const std::vector<int>& tegels);
+    void pasBudgetIn();
 
     QImage beeld_;
     qreal schaal_;
     QTransform transform_;
+    int tegelsBreed_;
+    // How many strokes the image shows, as far as it was told.
+    qsizetype aantal_ = 0;
+    // Where each of them may reach, in pixels: looked through on every
+    // change, so kept together in one place. Worked out when first needed
+    // after an image was handed in (undoing a clear must stay instant).
+    std::vector<QRect> grenzen_;
+    bool grenzenBekend_ = true;
+    std::deque<Onder> onder_; // in list order, oldest first
+    qint64 onderBytes_ = 0;
+    qint64 onderBudget_ = standaardBudget;
 };

@@ -18,10 +18,6 @@ qreal begrensd(qreal druk) {
     return std::isfinite(druk) ? std::clamp(druk, 0.05, 1.0) : 1.0;
 }
 
-qreal penBreedte(const Streep& s, qsizetype i) {
-    return std::max((s.druk()[i] * 1.1 + 0.45) * s.dikte, 1.5);
-}
-
 // Points this close count as one: the stroker drops a line without length,
 // so a line between them would leave no ink at all.
 bool samen(QPointF a, QPointF b) {
@@ -67,17 +63,6 @@ void Streep::voegToe(QPointF punt, qreal drukFactor) {
         omvat(grenzen_, punt);
 }
 
-const QPainterPath& Streep::omtrek(const QTransform& t) const {
-    if (omtrekPunten_ != punten_.size() || omtrekTransform_ != t) {
-        omtrek_ = QPainterPath();
-        omtrek_.setFillRule(Qt::WindingFill);
-        voegOmtrekToe(omtrek_, punten_, 0, punten_.size() - 1, dikte, t);
-        omtrekPunten_ = punten_.size();
-        omtrekTransform_ = t;
-    }
-    return omtrek_;
-}
-
 // Pen segments reach (1.0 × 1.1 + 0.45) × dikte at full pressure.
 qreal Streep::reik() const {
     return (markeer ? dikte : std::max(dikte * 1.55, 1.5)) / 2 + 1.0;
@@ -111,21 +96,21 @@ StreepPtr nieuweStreep(Stuk gekozen, QColor penKleur) {
     return std::make_shared<Streep>(penKleur, penDikte, false);
 }
 
-namespace {
-bool alsPaden(const Streep& s) {
+bool inStukken(const Streep& s) {
     return !s.markeer && s.punten().size() > 2;
 }
 
-QRectF penStukGrenzen(const Streep& s, qsizetype i, qreal breedte) {
-    const qreal m = breedte / 2 + 1;
-    return QRectF(s.punten()[i - 1], s.punten()[i]).normalized().adjusted(-m, -m, m, m);
+qreal stukBreedte(const Streep& s, qsizetype i) {
+    return std::max((s.druk()[i] * 1.1 + 0.45) * s.dikte, 1.5);
 }
+
+namespace {
 
 // One pen segment, as wide as the pressure at its end point. A segment that
 // does not move is still the round dot its caps make.
 void tekenPenStuk(QPainter& p, QPen& pen, const Streep& s, qsizetype i) {
     const QPointF a = s.punten()[i - 1], b = s.punten()[i];
-    pen.setWidthF(penBreedte(s, i));
+    pen.setWidthF(stukBreedte(s, i));
     p.setPen(pen);
     p.drawLine(a, samen(a, b) ? a + QPointF(0.01, 0) : b);
 }
@@ -158,52 +143,21 @@ QRectF stukGrenzen(const Streep& s, qsizetype i) {
     return QRectF(s.punten()[i - 1], s.punten()[i]).normalized().adjusted(-m, -m, m, m);
 }
 
-void perStuk(const Streep& s, const Filter& f) {
-    if (s.punten().isEmpty()) return;
-    if (s.punten().size() == 1) {
-        f(s.inktGrenzen());
-        return;
-    }
-    // A stroke drawn as one path: each stretch of its outline, so that a
-    // winding highlighter does not claim its whole bounding box.
-    const bool paden = alsPaden(s);
-    for (qsizetype i = 1; i < s.punten().size(); ++i)
-        if (f(paden ? penStukGrenzen(s, i, penBreedte(s, i)) : stukGrenzen(s, i))) return;
-}
-
-namespace {
-void tekenStreep(QPainter& p, const Streep& s, const Filter& nodig, bool gedeeld) {
+void teken(QPainter& p, const Streep& s) {
     const QList<QPointF>& punten = s.punten();
     if (punten.isEmpty()) return;
     p.save();
-    if (alsPaden(s)) {
+    if (inStukken(s)) {
         QPen pen = penVoor(s);
         for (qsizetype i = 1; i < punten.size(); ++i)
-            if (!nodig || nodig(penStukGrenzen(s, i, penBreedte(s, i)))) tekenPenStuk(p, pen, s, i);
-    } else if (gedeeld) {
-        // A path keeps caches of its own that filling fills in: each thread
-        // fills a copy of its elements.
-        QPainterPath kopie;
-        kopie.setFillRule(Qt::WindingFill);
-        kopie.addPath(s.omtrek(p.combinedTransform()));
-        vul(p, s, kopie);
+            tekenPenStuk(p, pen, s, i);
     } else {
-        vul(p, s, s.omtrek(p.combinedTransform()));
+        QPainterPath omtrek;
+        omtrek.setFillRule(Qt::WindingFill);
+        voegOmtrekToe(omtrek, punten, 0, punten.size() - 1, s.dikte, p.combinedTransform());
+        vul(p, s, omtrek);
     }
     p.restore();
-}
-} // namespace
-
-void teken(QPainter& p, const Streep& s, const Filter& nodig) {
-    tekenStreep(p, s, nodig, false);
-}
-
-void bereidVoor(const Streep& s, const QTransform& t) {
-    if (!s.punten().isEmpty() && !alsPaden(s)) s.omtrek(t);
-}
-
-void tekenGedeeld(QPainter& p, const Streep& s, const Filter& nodig) {
-    tekenStreep(p, s, nodig, true);
 }
 
 void tekenBinnen(QPainter& p, const Streep& s, const QRectF& gebied, const QList<qsizetype>& stukken) {
@@ -211,7 +165,7 @@ void tekenBinnen(QPainter& p, const Streep& s, const QRectF& gebied, const QList
     const qsizetype n = punten.size();
     if (n <= 2) return teken(p, s);
     p.save();
-    if (alsPaden(s)) {
+    if (inStukken(s)) {
         QPen pen = penVoor(s);
         for (qsizetype i : stukken)
             tekenPenStuk(p, pen, s, i);
@@ -252,21 +206,6 @@ void tekenBinnen(QPainter& p, const Streep& s, const QRectF& gebied, const QList
         voegOmtrekToe(omtrek, punten, a, b, s.dikte, t);
     if (!lopen.isEmpty()) vul(p, s, omtrek);
     p.restore();
-}
-
-} // namespace Inkt
-
-namespace Inkt {
-
-void tekenGedeeldBinnen(QPainter& p, const Streep& s, const QRectF& gebied, const Filter& nodig) {
-    if (alsPaden(s) || s.punten().size() <= 2) return tekenGedeeld(p, s, nodig);
-    // One path: only the stretches near the area, outlined afresh by this thread.
-    QList<qsizetype> stukken;
-    for (qsizetype i = 1; i < s.punten().size(); ++i) {
-        const QRectF stuk = stukGrenzen(s, i);
-        if (stuk.intersects(gebied) && nodig(stuk)) stukken.append(i);
-    }
-    if (!stukken.isEmpty()) tekenBinnen(p, s, gebied, stukken);
 }
 
 } // namespace Inkt

@@ -4,11 +4,8 @@
 
 #include <QColor>
 #include <QList>
-#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
-#include <QTransform>
-#include <functional>
 #include <memory>
 
 class QPainter;
@@ -37,12 +34,6 @@ public:
     // The same for the part that changes when the last point was added.
     QRectF laatsteStukGrenzen() const;
 
-    // The outline of the stroke drawn as one path (round caps and joins, width
-    // `dikte`) through `t`, made of straight lines only. Kept until a point is
-    // added or `t` changes: finished strokes are redrawn often, and flattening
-    // the round joins is most of the work.
-    const QPainterPath& omtrek(const QTransform& t) const;
-
     const QColor kleur;
     const qreal dikte;
     const bool markeer;
@@ -51,9 +42,6 @@ private:
     QList<QPointF> punten_;
     QList<qreal> druk_;
     QRectF grenzen_;
-    mutable QPainterPath omtrek_;
-    mutable qsizetype omtrekPunten_ = 0;
-    mutable QTransform omtrekTransform_;
 };
 
 using StreepPtr = std::shared_ptr<Streep>;
@@ -74,26 +62,16 @@ qreal drukFactor(bool vanPen, qreal druk);
 // the pen in `penKleur`.
 StreepPtr nieuweStreep(Stuk gekozen, QColor penKleur);
 
-// Which parts of a stroke to draw: called with the area a part can colour
-// (surface points); true means draw it.
-using Filter = std::function<bool(const QRectF&)>;
+// Draws one stroke through a painter, as the stroke in progress is drawn on
+// the screen: the same shape as Inktraster draws a finished one. The painter
+// works in the surface's coordinates (y up).
+void teken(QPainter& p, const Streep& s);
 
-// Draws one stroke. The painter works in the surface's coordinates (y up).
-// With a filter, pen segments it turns down are left out; since every pen
-// segment is drawn on its own, the pixels the filter asks for stay the same.
-// A stroke drawn as one path is drawn whole.
-void teken(QPainter& p, const Streep& s, const Filter& nodig = {});
-
-// Makes ready what drawing the stroke through `t` needs, so that tekenGedeeld
-// can then draw it from several threads at once.
-void bereidVoor(const Streep& s, const QTransform& t);
-// As teken, and safe from several threads at once for one stroke once
-// bereidVoor was called with the painter's combined transform.
-void tekenGedeeld(QPainter& p, const Streep& s, const Filter& nodig);
-
-// Calls `f` with areas that together hold all the stroke can colour (each pen
-// segment; each stretch of outline of a stroke drawn as one path) until `f` returns true.
-void perStuk(const Streep& s, const Filter& f);
+// Whether the stroke is drawn segment by segment (a pen stroke of three or
+// more points), segment `i` (from point i - 1 to point i) as wide as
+// stukBreedte; any other stroke is one shape as wide as its dikte.
+bool inStukken(const Streep& s);
+qreal stukBreedte(const Streep& s, qsizetype i);
 
 // The area segment `i` (from point i - 1 to point i) can colour, in either
 // kind of drawing: for a stroke drawn as one path, its stretch of the outline.
@@ -104,9 +82,5 @@ QRectF stukGrenzen(const Streep& s, qsizetype i);
 // at a cost that depends on the ink near `gebied`, not on the stroke's length.
 // The painter must be clipped to `gebied`.
 void tekenBinnen(QPainter& p, const Streep& s, const QRectF& gebied, const QList<qsizetype>& stukken);
-
-// As tekenGedeeld, kept to `gebied` (surface points, the painter clipped
-// within it): a stroke drawn as one path is outlined only near the area.
-void tekenGedeeldBinnen(QPainter& p, const Streep& s, const QRectF& gebied, const Filter& nodig);
 
 } // namespace Inkt

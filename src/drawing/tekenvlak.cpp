@@ -49,7 +49,7 @@ void Tekenvlak::voegToe(const Strepen& nieuw) {
         // The ink of a clear being undone: its image, when it was kept, or
         // else every stroke drawn again at once.
         if (std::optional<QImage> beeld = Bewaarde::gedeeld().neem(this, nieuw))
-            inkt_.zetBeeld(std::move(*beeld));
+            inkt_.zetBeeld(std::move(*beeld), nieuw.size());
         else
             inkt_.herbouwVerdeeld(nieuw);
         strepen_ = nieuw;
@@ -72,16 +72,28 @@ void Tekenvlak::haalWeg(const Strepen& weg) {
         neemAlles();
         return;
     }
-    const QSet<const Streep*> wegSet = [&] {
-        QSet<const Streep*> uit;
+    // Where each stood: what lay above a stroke is what its removal must show
+    // again. Most removals are of one stroke or a few: compared one by one.
+    QSet<const Streep*> wegSet;
+    if (weg.size() > 8)
         for (const StreepPtr& s : weg)
-            uit.insert(s.get());
-        return uit;
-    }();
-    strepen_.removeIf([&](const StreepPtr& s) { return wegSet.contains(s.get()); });
-    if (strepen_.size() == voor) return;
+            wegSet.insert(s.get());
+    const auto isWeg = [&](const Streep* s) {
+        return weg.size() > 8
+                   ? wegSet.contains(s)
+                   : std::any_of(weg.begin(), weg.end(), [&](const StreepPtr& w) { return w.get() == s; });
+    };
+    // From the top down, where what is taken away mostly lies.
+    QList<Inktbeeld::Weg> plekken;
+    for (qsizetype i = voor - 1; i >= 0 && plekken.size() < weg.size(); --i)
+        if (isWeg(strepen_[i].get())) plekken.prepend({i, strepen_[i].get()});
+    if (plekken.isEmpty()) return;
+    if (plekken.size() == 1)
+        strepen_.removeAt(plekken.front().plek);
+    else
+        strepen_.removeIf([&](const StreepPtr& s) { return isWeg(s.get()); });
     const qreal s = inkt_.schaal();
-    for (const QRect& r : inkt_.haalWeg(strepen_, weg))
+    for (const QRect& r : inkt_.haalWeg(strepen_, plekken))
         update(QRectF(r.x() / s, r.y() / s, r.width() / s, r.height() / s).toAlignedRect());
 }
 
@@ -196,7 +208,12 @@ QRegion Tekenvlak::laatLos() {
 }
 
 QRect Tekenvlak::gum(QPointF punt) {
-    const Strepen geraakt = Gum::treffers(strepen_, punt);
+    // Only strokes whose ink comes that near can be taken: found from the
+    // ink image's bounds, kept together, not stroke by stroke.
+    const qreal r = Gum::voorbijInkt;
+    Strepen geraakt;
+    for (const qsizetype i : inkt_.reiken(strepen_, QRectF(punt - QPointF(r, r), QSizeF(2 * r, 2 * r))))
+        if (Gum::raakt(*strepen_[i], punt)) geraakt.append(strepen_[i]);
     if (geraakt.isEmpty()) return {};
     haalWeg(geraakt);
     baas_.onthoud({Stap::Soort::eraf, this, geraakt});

@@ -54,6 +54,8 @@ public:
     // taken from the cache: what the cache must always equal.
     void schilderVolledig(QPainter& p) const;
     const Inktbeeld& inktbeeld() const { return inkt_; }
+    // Bounds what is kept to take recent strokes away cheaply (see Inktbeeld).
+    void zetBewaarBudget(qint64 bytes) { inkt_.zetBewaarBudget(bytes); }
 
     // The input steps, in surface points; each returns the widget region
     // that must be repainted. Mouse and tablet handlers call these.

@@ -6,15 +6,17 @@
 #include "support/hulp.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 
 namespace {
 
 // Draws a stroke through the surface's own input steps, as the mouse or a pen would.
-void trek(Tekenvlak& vlak, std::mt19937& rnd) {
+// Starts at `begin` when given.
+void trek(Tekenvlak& vlak, std::mt19937& rnd, std::optional<QPointF> begin = {}) {
     std::uniform_real_distribution<qreal> x(0, vlak.width()), y(0, vlak.height()), stap(-12, 12), druk(0, 1);
     const int punten = std::uniform_int_distribution<int>(1, 30)(rnd);
-    QPointF p(x(rnd), y(rnd));
+    QPointF p = begin.value_or(QPointF(x(rnd), y(rnd)));
     vlak.druk(p, druk(rnd), false);
     for (int i = 1; i < punten; ++i) {
         p += QPointF(stap(rnd), stap(rnd));
@@ -77,6 +79,101 @@ TEST(Inktbeeld, ManyStrokesStayEqualToAFullRedrawThroughEraseUndoAndClear) {
     EXPECT_GT(vlak.strepen().size(), 500);
 }
 
+// Recent strokes come off by putting back the tiles they were laid on, with
+// what was drawn above them since drawn there again; memory for that is
+// bounded, and what is not kept is re-rendered.
+TEST(Inktbeeld, RecentStrokesComeOffExactlyWhateverLiesAboveThem) {
+    ProefBaas baas;
+    Tekenvlak vlak(baas, QSizeF(320, 240), 2.0);
+    std::mt19937 rnd(8);
+    vlak.voegToe(veelStrepen(vlak.size(), 30, rnd));
+    const auto getal = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rnd); };
+    // A point of one of the most recent strokes.
+    const auto recentPunt = [&] {
+        const Strepen& lijst = vlak.strepen();
+        const StreepPtr& s = lijst[lijst.size() - 1 - getal(std::min<int>(8, int(lijst.size())))];
+        return s->punten()[getal(int(s->punten().size()))];
+    };
+    const qint64 budgetten[] = {Inktbeeld::standaardBudget, 20'000, 0};
+    qint64 budget = budgetten[0];
+    qint64 meesteBewaard = 0;
+    for (int stap = 0; stap < 120; ++stap) {
+        const int wat = getal(10);
+        if (wat < 4) {
+            // Often across recent strokes.
+            baas.stuk = getal(3) == 0 ? Stuk::markeer : Stuk::pen;
+            trek(vlak, rnd, getal(2) == 0 ? std::optional(recentPunt()) : std::nullopt);
+        } else if (wat < 6) {
+            // One of the most recent strokes, often with others above it; the
+            // eraser may take older strokes beneath it too.
+            baas.stuk = Stuk::gum;
+            vlak.druk(recentPunt(), 0.55, false);
+            vlak.laatLos();
+        } else if (wat < 8) {
+            const qint64 voor = vlak.inktbeeld().bewaardeBytes();
+            const bool laatsteBewaard = voor > 0 && !baas.geschiedenis.terug().isEmpty() &&
+                                        baas.geschiedenis.terug().last().soort == Stap::Soort::erbij;
+            baas.geschiedenis.maakOngedaan();
+            // Taking back the newest stroke hands back what was kept for it.
+            if (laatsteBewaard && budget == Inktbeeld::standaardBudget)
+                EXPECT_LT(vlak.inktbeeld().bewaardeBytes(), voor) << "step " << stap;
+        } else if (wat < 9) {
+            baas.geschiedenis.doeOpnieuw();
+        } else {
+            budget = budgetten[getal(3)];
+            vlak.zetBewaarBudget(budget);
+        }
+        meesteBewaard = std::max(meesteBewaard, vlak.inktbeeld().bewaardeBytes());
+        ASSERT_LE(vlak.inktbeeld().bewaardeBytes(), budget) << "after step " << stap;
+        ASSERT_EQ(Hulp::verschil(opScherm(vlak, false), opScherm(vlak, true)), 0) << "after step " << stap;
+    }
+    EXPECT_GT(meesteBewaard, 0);
+}
+
+// A stroke laid across another keeps what lay under it, that other stroke
+// included: once that other stroke is gone, what was kept is no longer true.
+TEST(Inktbeeld, WhatWasKeptUnderAStrokeGoesWithTheStrokeBeneathIt) {
+    const auto lijn = [](Stuk stuk, QPointF van, QPointF tot) {
+        auto s = Inkt::nieuweStreep(stuk, QColor(27, 95, 217));
+        for (int i = 0; i <= 40; ++i)
+            s->voegToe(van + (tot - van) * (i / 40.0), 0.7);
+        return s;
+    };
+    for (const Stuk onder : {Stuk::pen, Stuk::markeer})
+        for (const bool onderBewaard : {true, false})
+            for (const bool viaOngedaan : {false, true}) {
+                SCOPED_TRACE(testing::Message() << (onder == Stuk::pen ? "pen" : "highlighter")
+                                                << " beneath, " << (onderBewaard ? "kept, " : "not kept, ")
+                                                << (viaOngedaan ? "undone" : "erased"));
+                ProefBaas baas;
+                Tekenvlak vlak(baas, QSizeF(220, 200), 2.0);
+                vlak.voegToe({lijn(Stuk::pen, {10, 10}, {210, 190})});
+                const StreepPtr a = lijn(onder, {20, 100}, {200, 100}),
+                                b = lijn(Stuk::markeer, {100, 20}, {100, 180});
+                vlak.zetBewaarBudget(onderBewaard ? Inktbeeld::standaardBudget : 0);
+                vlak.voegToe({a});
+                baas.onthoud({Stap::Soort::erbij, &vlak, {a}});
+                vlak.zetBewaarBudget(Inktbeeld::standaardBudget);
+                vlak.voegToe({b});
+                baas.onthoud({Stap::Soort::erbij, &vlak, {b}});
+                // The eraser takes `a` alone, far from `b`.
+                baas.stuk = Stuk::gum;
+                vlak.druk({30, 100}, 0.55, false);
+                vlak.laatLos();
+                ASSERT_EQ(vlak.strepen().size(), 2);
+                ASSERT_EQ(Hulp::verschil(opScherm(vlak, false), opScherm(vlak, true)), 0);
+                if (viaOngedaan) {
+                    baas.geschiedenis.maakOngedaan(); // `a` back, on top
+                    baas.geschiedenis.maakOngedaan(); // `b` off, from beneath `a`
+                } else {
+                    vlak.druk({100, 30}, 0.55, false);
+                    vlak.laatLos();
+                }
+                EXPECT_FALSE(vlak.strepen().contains(b));
+                EXPECT_EQ(Hulp::verschil(opScherm(vlak, false), opScherm(vlak, true)), 0);
+            }
+}
+
 TEST(Inktbeeld, AScreenChangeKeepsTheInkOfAnUnchangedScreen) {
     ProefBaas baas;
     const auto scherm = [](QRectF frame, QString naam) {
@@ -135,6 +232,7 @@ TEST_P(Inktbeeld_, StaysEqualToAFullRedrawThroughEveryChange) {
             baas.stuk = kans(2) ? Stuk::knip : Stuk::wijs;
             vlak.gereedschapVeranderd();
         }
+        if (kans(10)) vlak.zetBewaarBudget(kans(2) ? 0 : Inktbeeld::standaardBudget);
 
         ASSERT_EQ(Hulp::verschil(opScherm(vlak, false), opScherm(vlak, true)), 0) << "after step " << stap;
     }

@@ -1,19 +1,31 @@
+#include "drawing/inktraster.h"
 #include "drawing/streep.h"
 
 #include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 
 namespace {
 
+// The two ways a stroke is drawn: through a painter while it is in progress,
+// by the ink image's own rasteriser once finished. Both must look the same.
+enum class Weg { lopend, klaar };
+
 // Renders strokes at scale 10 onto a transparent 200 × 100 point surface.
-QImage teken(const Strepen& strepen) {
+QImage teken(const Strepen& strepen, Weg weg) {
     QImage beeld(2000, 1000, QImage::Format_ARGB32_Premultiplied);
     beeld.fill(Qt::transparent);
+    const QTransform t(10, 0, 0, -10, 0, 1000); // y up, like a surface
+    if (weg == Weg::klaar) {
+        for (const StreepPtr& s : strepen)
+            Inktraster::teken(beeld, *s, t, {beeld.rect()});
+        return beeld;
+    }
     QPainter p(&beeld);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setTransform(QTransform(10, 0, 0, -10, 0, 1000)); // y up, like a surface
+    p.setTransform(t);
     for (const StreepPtr& s : strepen)
         Inkt::teken(p, *s);
     return beeld;
@@ -35,6 +47,12 @@ StreepPtr pen(const QList<QPointF>& punten, qreal druk) {
     for (QPointF p : punten)
         s->voegToe(p, druk);
     return s;
+}
+
+class Uiterlijk : public ::testing::TestWithParam<Weg> {};
+
+QImage teken(const Strepen& strepen) {
+    return teken(strepen, Uiterlijk::GetParam());
 }
 
 } // namespace
@@ -64,7 +82,7 @@ TEST(Streep, NewStrokeTakesItsLookFromTheTool) {
     EXPECT_TRUE(markeer->markeer);
 }
 
-TEST(Streep, PenSegmentsAreAsWideAsThePressureAtTheirEnd) {
+TEST_P(Uiterlijk, PenSegmentsAreAsWideAsThePressureAtTheirEnd) {
     struct Geval {
         qreal druk;
         qreal breedte;
@@ -77,7 +95,7 @@ TEST(Streep, PenSegmentsAreAsWideAsThePressureAtTheirEnd) {
     }
 }
 
-TEST(Streep, ShortStrokesAreOnePathOfEvenWidth) {
+TEST_P(Uiterlijk, ShortStrokesAreOnePathOfEvenWidth) {
     // Two points: width 4 whatever the pressure.
     for (qreal druk : {1.0, 0.05}) {
         const QImage lijn = teken({pen({{20, 50}, {180, 50}}, druk)});
@@ -94,7 +112,7 @@ TEST(Streep, ShortStrokesAreOnePathOfEvenWidth) {
     EXPECT_NEAR(dikteBij(stip, 1000 - 110), 2 * std::sqrt(12.0 * 12 - 11.0 * 11), 0.3); // round, not square
 }
 
-TEST(Streep, PointsThatCoincideDrawTheRoundDotOfTheirWidth) {
+TEST_P(Uiterlijk, PointsThatCoincideDrawTheRoundDotOfTheirWidth) {
     // A tablet pen held still while its pressure changes, or a click that jitters back to its pixel.
     struct Geval {
         const char* naam;
@@ -118,7 +136,7 @@ TEST(Streep, PointsThatCoincideDrawTheRoundDotOfTheirWidth) {
     }
 }
 
-TEST(Streep, HighlighterMultipliesWhereItOverlaps) {
+TEST_P(Uiterlijk, HighlighterMultipliesWhereItOverlaps) {
     auto markeer = [](qreal y) {
         auto s = Inkt::nieuweStreep(Stuk::markeer, Qt::black);
         s->voegToe({20, y}, 0.55);
@@ -132,6 +150,50 @@ TEST(Streep, HighlighterMultipliesWhereItOverlaps) {
     EXPECT_LT(dubbel.blueF(), enkel.blueF());
     EXPECT_GT(dubbel.alphaF(), enkel.alphaF());
     EXPECT_NEAR(enkel.alphaF(), 0.38, 0.01);
+}
+
+TEST_P(Uiterlijk, ColoursOnlyWithinItsInkBounds) {
+    auto s = Inkt::nieuweStreep(Stuk::markeer, Qt::black);
+    for (const QPointF p : {QPointF(30, 30), QPointF(90, 70), QPointF(160, 20)})
+        s->voegToe(p, 1);
+    const QImage beeld = teken({s});
+    const QRect binnen = QTransform(10, 0, 0, -10, 0, 1000).mapRect(s->inktGrenzen()).toAlignedRect();
+    for (int y = 0; y < beeld.height(); ++y)
+        for (int x = 0; x < beeld.width(); ++x)
+            if (qAlpha(beeld.pixel(x, y))) ASSERT_TRUE(binnen.contains(x, y)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Streep, Uiterlijk, ::testing::Values(Weg::lopend, Weg::klaar), [](const auto& info) {
+    return info.param == Weg::lopend ? "InProgress" : "Finished";
+});
+
+TEST(Streep, AFinishedStrokeLooksLikeItDidInProgress) {
+    // Edges may differ a little in their antialiasing, nothing more.
+    std::mt19937 rnd(9);
+    std::uniform_real_distribution<qreal> x(10, 190), y(10, 90), stap(-3, 3), druk(0, 1);
+    Strepen strepen;
+    for (int i = 0; i < 12; ++i) {
+        auto s = Inkt::nieuweStreep(i % 3 == 2 ? Stuk::markeer : Stuk::pen,
+                                    QColor::fromHsv(i * 61 % 360, 220, 200));
+        QPointF p(x(rnd), y(rnd));
+        for (int j = 0; j < 30; ++j, p += QPointF(stap(rnd), stap(rnd)))
+            s->voegToe(p, druk(rnd));
+        strepen.append(s);
+    }
+    const QImage lopend = teken(strepen, Weg::lopend), klaar = teken(strepen, Weg::klaar);
+    qint64 inktLopend = 0, inktKlaar = 0, anders = 0, pixels = 0;
+    for (int yy = 0; yy < lopend.height(); ++yy)
+        for (int xx = 0; xx < lopend.width(); ++xx) {
+            const QRgb a = lopend.pixel(xx, yy), b = klaar.pixel(xx, yy);
+            inktLopend += qAlpha(a);
+            inktKlaar += qAlpha(b);
+            pixels += qAlpha(a) || qAlpha(b);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            anders += d > 24;
+        }
+    EXPECT_NEAR(double(inktKlaar) / inktLopend, 1.0, 0.01);
+    EXPECT_LT(double(anders) / pixels, 0.01);
 }
 
 TEST(Streep, BoundsGrowWithThePoints) {
