@@ -8,10 +8,10 @@
 #include "site/websessie.h"
 #include "support/hapering.h"
 #include "support/proefsite.h"
+#include "support/thuis.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -97,10 +97,7 @@ void regel(const char* naam, const std::function<Uitslag()>& meting) {
 
 int main(int argc, char** argv) {
     QTemporaryDir thuis;
-    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        QDir().mkpath(thuis.path() + "/" + var);
-        qputenv(var, (thuis.path() + "/" + var).toUtf8());
-    }
+    eigenThuis(thuis);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     if (argc > 1) keuze = QString::fromLocal8Bit(argv[1]);

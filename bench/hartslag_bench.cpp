@@ -6,9 +6,9 @@
 // build/bench/hartslag_bench [runs]; each run starts a fresh web process with a fresh profile.
 #include "site/bericht.h"
 #include "support/proefsite.h"
+#include "support/thuis.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLocalServer>
@@ -119,10 +119,7 @@ private:
 
 int main(int argc, char** argv) {
     QTemporaryDir thuis;
-    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        QDir().mkpath(thuis.path() + "/" + var);
-        qputenv(var, (thuis.path() + "/" + var).toUtf8());
-    }
+    eigenThuis(thuis);
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 1;
 
