@@ -1,9 +1,9 @@
 #pragma once
 
+#include "basis/wachtlijst.h"
 #include "site/antwoord.h"
 #include "site/bericht.h"
 #include "site/hartslag.h"
-#include "site/wachtlijst.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "site/wachtlijst.h"
+#include "basis/wachtlijst.h"
 
 #include <QCoro/QCoroTask>
 #include <QTimer>

@@ -220,6 +220,7 @@ TEST_F(Webproces, InkStandingStillIsNoHangOfTheWebProcess) {
     // Twice, so the second stand-still begins with a question just sent.
     for (int i = 0; i < 2; ++i) {
         QCoreApplication::processEvents();
+        // The stand-still itself, the fault under test: nothing is waited for here.
         std::this_thread::sleep_for(stilTijd * 6 / 5);
     }
     EXPECT_TRUE(geeftAntwoord("/proef/lijst"));

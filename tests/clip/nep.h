@@ -3,11 +3,12 @@
 // Stand-ins for the capture's and the panel's surroundings: a website whose
 // replies the test hands out, a controller that records what it was asked,
 // and a screen grab that returns a picture the test painted.
+#include "basis/wachtlijst.h"
 #include "clip/knipbaas.h"
 #include "clip/website.h"
 #include "platform/schermgreep.h"
 
-#include <QCoro/QCoroTimer>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QObject>
 #include <QStringList>
@@ -31,17 +32,23 @@ public:
         // The state, not `this`: a request may still wait when the test's website is gone.
         const std::shared_ptr<Staat> staat = staat_;
         while (!staat->klaar.contains(nummer) && !staat->weg)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+            co_await staat->wacht.wacht();
         co_return staat->klaar.take(nummer);
     }
-    ~NepWebsite() override { staat_->weg = true; }
+    ~NepWebsite() override {
+        staat_->weg = true;
+        staat_->wacht.wekAlle();
+    }
     void inloggen(std::function<void()> d) override {
         ++logins;
         daarna = std::move(d);
     }
 
     // Answers the oldest request not answered yet (also one still to come).
-    void antwoord(std::optional<Antwoord> a) { staat_->klaar.insert(beantwoord_++, a); }
+    void antwoord(std::optional<Antwoord> a) {
+        staat_->klaar.insert(beantwoord_++, a);
+        staat_->wacht.wekAlle();
+    }
     int open() const { return int(vragen.size()) - beantwoord_; }
 
     static Antwoord ingelogd(QJsonArray klassen, std::optional<QString> open = {}) {
@@ -54,6 +61,7 @@ private:
     struct Staat {
         QHash<int, std::optional<Antwoord>> klaar;
         bool weg = false;
+        Wachtlijst wacht{QCoreApplication::instance()};
     };
     std::shared_ptr<Staat> staat_ = std::make_shared<Staat>();
     int beantwoord_ = 0;
