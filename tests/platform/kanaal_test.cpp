@@ -53,11 +53,13 @@ qsizetype eersteVerschil(const QByteArray& a, const QByteArray& b) {
     return a.size() == b.size() ? -1 : n;
 }
 
-// Takes what the peer's end holds, 64 KB at most: a peer that reads slowly.
-void leesWat(int fd, QByteArray& naar) {
+// Takes what the peer's end holds, 64 KB at most: a peer that reads slowly. False when it held
+// nothing.
+bool leesWat(int fd, QByteArray& naar) {
     char buffer[64 * 1024];
     const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
     if (n > 0) naar.append(buffer, n);
+    return n > 0;
 }
 
 QString naam() {
@@ -105,8 +107,8 @@ TEST_F(Verbinding, WritesLargerThanTheSocketBufferArriveWholeAndInOrderWhileTheP
     QByteArray ontvangen;
     EXPECT_TRUE(Hulp::wachtTot(
         [&] {
-            leesWat(ander, ontvangen);
-            return ontvangen.size() >= verwacht.size();
+            // Nothing left on either side: whatever went missing is not coming.
+            return (!leesWat(ander, ontvangen) && k.wachtend() == 0) || ontvangen.size() >= verwacht.size();
         },
         120'000));
     EXPECT_EQ(eersteVerschil(ontvangen, verwacht), -1) << ontvangen.size() << " of " << verwacht.size();
@@ -129,6 +131,10 @@ struct EindGeval {
     const char* naam;
     Einde einde;
 };
+
+void PrintTo(const EindGeval& geval, std::ostream* uit) {
+    *uit << geval.naam;
+}
 
 class VerbindingEinde : public Verbinding, public ::testing::WithParamInterface<EindGeval> {};
 
