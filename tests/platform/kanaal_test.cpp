@@ -177,6 +177,7 @@ TEST_P(VerbindingEinde, EndsOnceFromTheEventLoop) {
         ASSERT_TRUE(k->schrijf(willekeur(4'000'000, 6)));
         k->breekAf();
         EXPECT_FALSE(k->schrijf("meer"));
+        k->breekAf(); // still one end
         break;
     }
     inOproep = false;
