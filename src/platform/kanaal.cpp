@@ -153,5 +153,6 @@ void Kanaal::eindig() {
     if (gemeld_) return;
     gemeld_ = true;
     // Through the event loop: the owner's handler may tear down whoever called this.
-    QMetaObject::invokeMethod(this, [this] { Q_EMIT gesloten(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT gesloten(); }, Qt::QueuedConnection);
 }
