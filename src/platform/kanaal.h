@@ -23,8 +23,6 @@ public:
 
     // Whether the connection still stands.
     bool open() const { return fd_ >= 0; }
-    // The socket; -1 once the connection ended.
-    int fd() const { return fd_; }
 
     // Everything that arrived since the last call.
     QByteArray leesAlles() { return std::exchange(in_, {}); }
