@@ -1,18 +1,16 @@
 #include "platform/enkel.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
+#include "platform/kanaal.h"
+#include "platform/luisteraar.h"
+
+#include <QFile>
+
+#include <unistd.h>
 
 namespace {
 
 // Nobody sends more than a few words; a connection that does is not ours to serve.
 constexpr qsizetype maxRegel = 256;
-
-#ifdef Q_OS_LINUX
-constexpr bool abstract = true;
-#else
-constexpr bool abstract = false;
-#endif
 
 } // namespace
 
@@ -20,42 +18,48 @@ Enkel::Enkel(QString naam, QObject* ouder) : QObject(ouder), naam_(std::move(naa
 
 bool Enkel::luister(std::function<void(const QByteArray&)> ontvang) {
     ontvang_ = std::move(ontvang);
-    delete server_;
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(abstract ? QLocalServer::AbstractNamespaceOption
-                                       : QLocalServer::UserAccessOption);
+    delete luisteraar_;
+    luisteraar_ = new Luisteraar(this);
     // Nobody answered, so a socket file left behind by a crash is stale.
-    if (!abstract) QLocalServer::removeServer(naam_);
-    if (!server_->listen(naam_)) {
-        fout_ = server_->errorString();
-        delete server_;
-        server_ = nullptr;
+    if (!Overdracht::abstracteNamen) QFile::remove(naam_);
+    const auto soort = Overdracht::abstracteNamen ? Luisteraar::Soort::abstract : Luisteraar::Soort::pad;
+    if (!luisteraar_->luister(naam_, soort, [this](int fd) { neem(fd); })) {
+        fout_ = luisteraar_->fout();
+        delete luisteraar_;
+        luisteraar_ = nullptr;
         return false;
     }
     fout_.clear();
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* s = server_->nextPendingConnection()) {
-            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            connect(s, &QObject::destroyed, this, [this, s] { half_.remove(s); });
-            if (!Overdracht::vanDezeGebruiker(int(s->socketDescriptor()))) {
-                s->abort();
-                continue;
-            }
-            connect(s, &QLocalSocket::readyRead, this, [this, s] { lees(s); });
-            lees(s);
-        }
-    });
     return true;
 }
 
-void Enkel::lees(QLocalSocket* s) {
-    QByteArray& buffer = half_[s];
-    buffer += s->readAll();
+void Enkel::neem(int fd) {
+    if (!Overdracht::vanDezeGebruiker(fd)) {
+        ::close(fd);
+        return;
+    }
+    auto* k = new Kanaal(fd, this);
+    connect(k, &Kanaal::gelezen, this, [this, k] { lees(k); });
+    connect(k, &Kanaal::gesloten, this, [this, k] {
+        half_.remove(k);
+        k->deleteLater();
+    });
+}
+
+void Enkel::lees(Kanaal* k) {
+    QByteArray buffer = half_.take(k) + k->leesAlles();
+    QList<QByteArray> regels;
     qsizetype eind;
     while ((eind = buffer.indexOf('\n')) >= 0) {
         const QByteArray regel = buffer.left(eind).trimmed();
         buffer.remove(0, eind + 1);
-        if (!regel.isEmpty() && ontvang_) ontvang_(regel);
+        if (!regel.isEmpty()) regels.append(regel);
     }
-    if (buffer.size() > maxRegel) s->abort();
+    if (buffer.size() > maxRegel)
+        k->breekAf();
+    else
+        half_.insert(k, buffer);
+    // Last, since what a line sets off may well run the event loop.
+    for (const QByteArray& regel : regels)
+        if (ontvang_) ontvang_(regel);
 }

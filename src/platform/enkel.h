@@ -8,8 +8,8 @@
 #include <QString>
 #include <functional>
 
-class QLocalServer;
-class QLocalSocket;
+class Kanaal;
+class Luisteraar;
 
 // One Brimvel per user and display, seen from the running one: it listens on the socket a later
 // launch hands its lines to (Overdracht). Only a process of the same user is listened to.
@@ -30,11 +30,12 @@ public:
     const QString& fout() const { return fout_; }
 
 private:
-    void lees(QLocalSocket* s);
+    void neem(int fd);
+    void lees(Kanaal* k);
 
     QString naam_;
     QString fout_;
-    QLocalServer* server_ = nullptr;
+    Luisteraar* luisteraar_ = nullptr;
     std::function<void(const QByteArray&)> ontvang_;
-    QHash<QLocalSocket*, QByteArray> half_; // lines not yet complete, per connection
+    QHash<Kanaal*, QByteArray> half_; // lines not yet complete, per connection
 };

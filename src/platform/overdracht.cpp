@@ -15,12 +15,6 @@
 
 namespace {
 
-#ifdef Q_OS_LINUX
-constexpr bool abstract = true;
-#else
-constexpr bool abstract = false;
-#endif
-
 #ifdef MSG_NOSIGNAL
 constexpr int zonderSignaal = MSG_NOSIGNAL; // a Brimvel that hangs up must not end this launch
 #else
@@ -50,6 +44,17 @@ bool stuur(int fd, const QByteArray& data) {
 
 namespace Overdracht {
 
+std::optional<Adres> adres(const QString& naam, bool abstract) {
+    Adres a;
+    a.adres.sun_family = AF_UNIX;
+    const QByteArray pad = QFile::encodeName(naam);
+    const std::size_t begin = abstract ? 1 : 0;
+    if (pad.isEmpty() || begin + std::size_t(pad.size()) >= sizeof(a.adres.sun_path)) return std::nullopt;
+    std::memcpy(a.adres.sun_path + begin, pad.constData(), std::size_t(pad.size()));
+    a.lengte = socklen_t(offsetof(sockaddr_un, sun_path) + begin + std::size_t(pad.size()));
+    return a;
+}
+
 QString standaardNaam() {
     QString scherm = qEnvironmentVariable("DISPLAY");
     for (QChar& c : scherm) {
@@ -60,7 +65,7 @@ QString standaardNaam() {
     }
     const QString naam = "brimvel-" + QString::number(geteuid()) + "-" +
                          (scherm.isEmpty() ? QStringLiteral("0") : scherm) + ".sock";
-    if (abstract) return naam;
+    if (abstracteNamen) return naam;
     QString map = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (map.isEmpty() || !QFileInfo(map).isWritable()) map = QDir::tempPath();
     return map + "/" + naam;
@@ -78,14 +83,8 @@ bool vanDezeGebruiker(int fd) {
 }
 
 bool meldBijLopende(const QString& naam, const QList<QByteArray>& regels) {
-    sockaddr_un adres{};
-    adres.sun_family = AF_UNIX;
-    // An abstract name is a zero byte and then the name, exactly as long as it is.
-    const QByteArray pad = QFile::encodeName(naam);
-    const std::size_t begin = abstract ? 1 : 0;
-    if (pad.isEmpty() || begin + std::size_t(pad.size()) >= sizeof(adres.sun_path)) return false;
-    std::memcpy(adres.sun_path + begin, pad.constData(), std::size_t(pad.size()));
-    const auto lengte = socklen_t(offsetof(sockaddr_un, sun_path) + begin + std::size_t(pad.size()));
+    const std::optional<Adres> waar = adres(naam, abstracteNamen);
+    if (!waar) return false;
 
     const Aansluiting s{::socket(AF_UNIX, SOCK_STREAM, 0)};
     if (s.fd < 0) return false;
@@ -93,7 +92,7 @@ bool meldBijLopende(const QString& naam, const QList<QByteArray>& regels) {
     // queue of callers is full, sending while its buffer is.
     const timeval wacht{1, 0};
     setsockopt(s.fd, SOL_SOCKET, SO_SNDTIMEO, &wacht, sizeof(wacht));
-    if (::connect(s.fd, reinterpret_cast<const sockaddr*>(&adres), lengte) != 0) return false;
+    if (::connect(s.fd, waar->sa(), waar->lengte) != 0) return false;
     // A process of someone else holding the name is not a running Brimvel of ours.
     if (!vanDezeGebruiker(s.fd)) return false;
     QByteArray alles;

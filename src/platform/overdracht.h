@@ -3,11 +3,31 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 // The socket between a later launch and the running Brimvel, seen from the launch: a plain socket
 // that needs no application object and no event loop, so a launch that only passes something on
 // loads nothing but Qt's core before it ends.
 namespace Overdracht {
+
+// Whether socket names live in the abstract namespace (Linux), which needs no folder and leaves
+// nothing behind after a crash, rather than in the file system.
+#ifdef Q_OS_LINUX
+inline constexpr bool abstracteNamen = true;
+#else
+inline constexpr bool abstracteNamen = false;
+#endif
+
+// The address of the socket `naam`: in the abstract namespace a zero byte and then the name,
+// exactly as long as it is; otherwise the path. Nothing when the name is empty or too long.
+struct Adres {
+    sockaddr_un adres{};
+    socklen_t lengte = 0;
+    const sockaddr* sa() const { return reinterpret_cast<const sockaddr*>(&adres); }
+};
+std::optional<Adres> adres(const QString& naam, bool abstract);
 
 // On Linux a name in the abstract socket namespace, which needs no folder and leaves nothing
 // behind after a crash; elsewhere a socket in the runtime folder, or the temporary folder where

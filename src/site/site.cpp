@@ -2,15 +2,17 @@
 
 #include "basis/log.h"
 #include "basis/taal.h"
+#include "platform/kanaal.h"
+#include "platform/luisteraar.h"
 #include "platform/peer.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 Site& Site::shared() {
     static Site* een = [] {
@@ -65,17 +67,14 @@ void Site::begin() {
     const QString naam =
         map + "/brimvel-web-" + QString::number(QRandomGenerator::system()->generate64(), 16);
 
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    server_->setMaxPendingConnections(1);
-    if (!server_->listen(naam)) {
-        Log::schrijf("Webproces: geen socket (" + server_->errorString() + ")");
+    server_ = new Luisteraar(this);
+    if (!server_->luister(naam, Luisteraar::Soort::pad, [this](int fd) { nieuweVerbinding(fd); })) {
+        Log::schrijf("Webproces: geen socket (" + server_->fout() + ")");
         delete server_;
         server_ = nullptr;
         verbinding_.wekAlle();
         return;
     }
-    connect(server_, &QLocalServer::newConnection, this, &Site::nieuweVerbinding);
 
     proces_ = new QProcess(this);
     proces_->setProcessChannelMode(QProcess::ForwardedChannels);
@@ -95,26 +94,23 @@ void Site::begin() {
     });
 }
 
-void Site::nieuweVerbinding() {
-    while (QLocalSocket* s = server_ ? server_->nextPendingConnection() : nullptr) {
-        const std::optional<qint64> wie = Peer::pid(s->socketDescriptor());
-        if (socket_ || !proces_ || !wie || *wie != proces_->processId()) {
-            Log::schrijf("Webproces: verbinding van een ander proces geweigerd");
-            s->abort();
-            s->deleteLater();
-            continue;
-        }
-        socket_ = s;
-        // Nobody else may connect from now on: the name goes.
-        server_->close();
-        lezer_ = {};
-        connect(socket_, &QLocalSocket::readyRead, this, &Site::ontvang);
-        connect(socket_, &QLocalSocket::disconnected, this, [this] { weg("het webproces is gestopt"); });
-        if (gestart_) stuur({{"soort", "start"}});
-        hartslag_.begin();
-        verbinding_.wekAlle();
-        Q_EMIT verbonden();
+void Site::nieuweVerbinding(int fd) {
+    const std::optional<qint64> wie = Peer::pid(fd);
+    if (socket_ || !proces_ || !wie || *wie != proces_->processId()) {
+        Log::schrijf("Webproces: verbinding van een ander proces geweigerd");
+        ::close(fd);
+        return;
     }
+    socket_ = new Kanaal(fd, this);
+    // Nobody else may connect from now on: the name goes.
+    server_->sluit();
+    lezer_ = {};
+    connect(socket_, &Kanaal::gelezen, this, &Site::ontvang);
+    connect(socket_, &Kanaal::gesloten, this, [this] { weg("het webproces is gestopt"); });
+    if (gestart_) stuur({{"soort", "start"}});
+    hartslag_.begin();
+    verbinding_.wekAlle();
+    Q_EMIT verbonden();
 }
 
 QCoro::Task<bool> Site::verbind() {
@@ -131,7 +127,7 @@ bool Site::stuur(QJsonObject bericht) {
     // The web process speaks of the website Brimvel uses now.
     bericht.insert("taal", Taal::code());
     bericht.insert("site", Taal::site());
-    socket_->write(Bericht::verpak(bericht));
+    socket_->schrijf(Bericht::verpak(bericht));
     return true;
 }
 
@@ -165,14 +161,15 @@ void Site::beeindig(std::shared_ptr<Open> open, std::optional<Antwoord> antwoord
     open->wacht.wekAlle();
 }
 
-// Sent at once rather than when the event loop next turns: should this side's event loop be held
-// up, the question must not wait with it and come back late as a hang of the other side.
+// Written at once (as everything is) rather than when the event loop next turns: should this
+// side's event loop be held up, the question must not wait with it and come back late as a hang
+// of the other side.
 void Site::vraagOfHetLeeft() {
-    if (stuur({{"soort", "leef"}})) socket_->flush();
+    stuur({{"soort", "leef"}});
 }
 
 void Site::ontvang() {
-    const QByteArray erbij = socket_->readAll();
+    const QByteArray erbij = socket_->leesAlles();
     if (!erbij.isEmpty()) hartslag_.gehoord();
     const auto berichten = lezer_.lees(erbij);
     if (!berichten) {
@@ -215,11 +212,12 @@ void Site::weg(const QString& reden) {
     }
     if (socket_) {
         socket_->disconnect(this);
-        socket_->abort();
+        socket_->breekAf();
         socket_->deleteLater();
         socket_ = nullptr;
     }
     if (server_) {
+        server_->sluit();
         server_->deleteLater();
         server_ = nullptr;
     }
@@ -261,8 +259,7 @@ void Site::ruimOp() {
     // Told by the closed connection, the web process closes its windows and profile and ends.
     if (socket_) {
         socket_->disconnect(this);
-        socket_->disconnectFromServer();
-        if (socket_->state() != QLocalSocket::UnconnectedState) socket_->waitForDisconnected(1'000);
+        socket_->sluit(std::chrono::seconds(1));
     }
     if (proces_ && proces_->state() != QProcess::NotRunning && !proces_->waitForFinished(3'000))
         proces_->kill();

@@ -17,8 +17,8 @@
 #include <memory>
 #include <optional>
 
-class QLocalServer;
-class QLocalSocket;
+class Kanaal;
+class Luisteraar;
 class QProcess;
 
 // Brimvel's session with the website. The web engine itself (the profile, the hidden page every
@@ -87,7 +87,7 @@ private:
     };
 
     void begin();
-    void nieuweVerbinding();
+    void nieuweVerbinding(int fd);
     QCoro::Task<bool> verbind();
     void ontvang();
     void vraagOfHetLeeft();
@@ -100,8 +100,8 @@ private:
     Opties opties_;
     Melder melder_;
     QProcess* proces_ = nullptr;
-    QLocalServer* server_ = nullptr;
-    QLocalSocket* socket_ = nullptr;
+    Luisteraar* server_ = nullptr;
+    Kanaal* socket_ = nullptr;
     Bericht::Lezer lezer_;
     Wachtlijst verbinding_{this};
     QHash<qint64, std::shared_ptr<Open>> open_;   // request number -> request under way
