@@ -102,6 +102,14 @@ protected:
     void bied(const QString& versie) { bied(versie, {.versie = versie}); }
 
     static bool kijk(Bijwerker& b, bool meld) { return QCoro::waitFor(b.kijk(meld)); }
+    // A check that must end within `ms`: nothing when it did not.
+    static std::optional<bool> kijkHooguit(Bijwerker& b, bool meld, int ms) {
+        std::optional<bool> uit;
+        QObject context;
+        QCoro::connect(b.kijk(meld), &context, [&](bool r) { uit = r; });
+        Hulp::wachtTot([&] { return uit.has_value(); }, ms);
+        return uit;
+    }
 
     // The log's lines without their timestamps.
     static QStringList log() {
@@ -352,7 +360,7 @@ TEST_F(BijwerkerTest, AHelperThatCannotFetchIsAFailureWithItsReason) {
         auto o = opties();
         o.haal = g.haal;
         auto b = bijwerker(o);
-        EXPECT_FALSE(kijk(*b, true));
+        EXPECT_EQ(kijkHooguit(*b, true, 20'000), false);
         EXPECT_EQ(meldingen, QStringList{Taal::t("updateMislukt")});
         ASSERT_EQ(log().size(), 1);
         EXPECT_TRUE(log()[0].startsWith("Update zoeken mislukt: " + g.logBegin)) << log()[0].toStdString();
@@ -368,12 +376,8 @@ TEST_F(BijwerkerTest, AStalledWebsiteFailsAfterTheWaitingTime) {
     o.origin = stil.origin();
     o.wachttijd = 300ms;
     auto b = bijwerker(o);
-    std::optional<bool> uit;
-    QObject context;
-    QCoro::connect(b->kijk(true), &context, [&](bool r) { uit = r; });
     // Far sooner than a fetch without a time-out would end.
-    ASSERT_TRUE(Hulp::wachtTot([&] { return uit.has_value(); }, 20'000));
-    EXPECT_FALSE(*uit);
+    EXPECT_EQ(kijkHooguit(*b, true, 20'000), false);
     EXPECT_EQ(meldingen, QStringList{Taal::t("updateMislukt")});
     EXPECT_EQ(log(), QStringList{"Update zoeken mislukt: Operation canceled"}); // Qt's word for the time-out
 }
