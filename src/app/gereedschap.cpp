@@ -85,10 +85,11 @@ void Gereedschap::startBalk() {
                                                 [this](const QRect& bij) {
                                                     if (icoon_) icoon_->openBij(bij);
                                                 }});
-    // Without a tray host the toolbar offers the menu with a button of its own: known now, so the
-    // toolbar does not change size once it is on screen.
+    // Without a tray host the toolbar offers the menu with a button of its own: known now, by a
+    // quick look that the status icon confirms once it exists, so the toolbar does not change
+    // size once it is on screen.
     if (!diensten_.systeemvak) diensten_.systeemvak = Platform::systeemvak();
-    balk_->zetMenuKnop(!diensten_.systeemvak->beschikbaar());
+    balk_->zetMenuKnop(!diensten_.systeemvak->opEersteGezicht());
     if (!verborgen_) balk_->show();
 }
 

@@ -30,13 +30,14 @@ std::string mijnMap() {
 }
 
 // The module beside the program (in the build folder and in the application folder), else where
-// an installation puts it, relative to the program.
+// an installation puts it, relative to the program. Its calls into Qt are bound when first made,
+// so the start binds only those it makes.
 using Start = int (*)(int, char**);
 Start laadToepassing() {
     const std::string map = mijnMap();
     std::string fouten;
     for (const char* waar : {BRIMVEL_TOEPASSING_NAAM, BRIMVEL_TOEPASSING_GEINSTALLEERD}) {
-        if (void* module = dlopen((map + waar).c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        if (void* module = dlopen((map + waar).c_str(), RTLD_LAZY | RTLD_LOCAL)) {
             if (auto start = reinterpret_cast<Start>(dlsym(module, BRIMVEL_TOEPASSING_START))) return start;
         }
         const char* fout = dlerror();

@@ -5,6 +5,7 @@
 #include "controls/balkknop.h"
 #include "controls/bediening.h"
 #include "controls/greep.h"
+#include "controls/iconen.h"
 #include "controls/plek.h"
 #include "controls/scheid.h"
 #include "controls/stijl.h"
@@ -43,6 +44,23 @@ Balk::Balk(Bediening& baas, const QList<Scherm>& schermen, Elders elders) : baas
     rij->setSpacing(2);
     rij->setContentsMargins(6, 6, 10, 6);
     rij->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The symbols are drawn on a worker meanwhile the buttons are built, for every scale a screen
+    // has; the first paint takes them.
+    QList<Iconen::Vraag> vooruit;
+    QList<qreal> schalen;
+    for (const Scherm& s : schermen)
+        if (!schalen.contains(s.schaal)) schalen.append(s.schaal);
+    for (const ActieRegel& r : actieTabel()) {
+        if (!r.symbool) continue;
+        const QColor kleur = r.doel == Doel::kleur ? baas_.penKleur() : Stijl::inkt;
+        for (qreal schaal : schalen)
+            vooruit.append({QString::fromLatin1(r.symbool), BalkKnop::symboolGrootte, kleur, schaal});
+    }
+    if (elders.menu)
+        for (qreal schaal : schalen)
+            vooruit.append({QStringLiteral("ellipsis"), BalkKnop::symboolGrootte, Stijl::inkt, schaal});
+    Iconen::tekenVooruit(std::move(vooruit));
 
     std::function<void(QPoint)> grepMenu;
     if (elders.menu) grepMenu = [menu = elders.menu](QPoint p) { menu(QRect(p, QSize(1, 1))); };

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <sys/mman.h>
 #include <thread>
 
 namespace {
@@ -39,20 +40,47 @@ bool delen(const std::vector<int>& a, const std::vector<int>& b) {
     }
     return false;
 }
+// A transparent image whose memory is taken only where something is drawn. Fresh anonymous memory
+// reads as zeros, which is transparent, until a page is written; an image filled with transparent
+// would hold a whole screen's worth from the start, ink or not.
+QImage transparant(QSize grootte) {
+    struct Blok {
+        void* begin;
+        size_t bytes;
+    };
+    const size_t bytes = size_t(grootte.width()) * 4 * size_t(grootte.height());
+    void* begin = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (begin == MAP_FAILED) {
+        QImage beeld(grootte, QImage::Format_ARGB32_Premultiplied);
+        beeld.fill(Qt::transparent);
+        return beeld;
+    }
+    return QImage(
+        static_cast<uchar*>(begin), grootte.width(), grootte.height(), qsizetype(grootte.width()) * 4,
+        QImage::Format_ARGB32_Premultiplied,
+        [](void* info) {
+            const auto* blok = static_cast<Blok*>(info);
+            munmap(blok->begin, blok->bytes);
+            delete blok;
+        },
+        new Blok{begin, bytes});
+}
+
 } // namespace
 
 Inktbeeld::Inktbeeld(QSizeF grootte, qreal schaal)
-    : beeld_(qMax(1, qCeil(grootte.width() * schaal)), qMax(1, qCeil(grootte.height() * schaal)),
-             QImage::Format_ARGB32_Premultiplied),
+    : beeld_(
+          transparant({qMax(1, qCeil(grootte.width() * schaal)), qMax(1, qCeil(grootte.height() * schaal))})),
       schaal_(schaal),
       // y up in points -> y down in pixels
       transform_(schaal, 0, 0, -schaal, 0, grootte.height() * schaal),
       tegelsBreed_((beeld_.width() + tegel - 1) / tegel) {
-    leeg();
+    zetGrenzen({});
 }
 
 void Inktbeeld::leeg() {
-    beeld_.fill(Qt::transparent);
+    // A fresh image rather than a fill: what the old one held goes back to the system.
+    beeld_ = transparant(beeld_.size());
     zetGrenzen({});
     vergeetOnder();
 }
@@ -252,8 +280,7 @@ void Inktbeeld::tekenVerdeeld(const std::vector<const Streep*>& strepen, const Q
 }
 
 QImage Inktbeeld::neemBeeld() {
-    QImage uit(beeld_.size(), beeld_.format());
-    uit.fill(Qt::transparent);
+    QImage uit = transparant(beeld_.size());
     std::swap(uit, beeld_);
     zetGrenzen({});
     vergeetOnder();

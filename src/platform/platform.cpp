@@ -13,6 +13,10 @@
 
 namespace {
 
+bool isX11() {
+    return QGuiApplication::platformName() == QLatin1StringView("xcb");
+}
+
 struct GeenSneltoetsGreep : SneltoetsGreep {
     bool beschikbaar() const override { return false; }
     bool grijp(quint32, char) override { return false; }
@@ -24,6 +28,7 @@ struct GeenSysteemvak : Systeemvak {
 
 struct QtSysteemvak : Systeemvak {
     bool beschikbaar() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
+    bool opEersteGezicht() const override { return isX11() ? trayHostGezien() : beschikbaar(); }
 };
 
 // Never registered; unregistering is therefore always done.
@@ -41,10 +46,6 @@ struct GeenBrowserscripts : Browserscripts {
         return {std::nullopt, QStringLiteral("geen browserscripts op dit systeem")};
     }
 };
-
-bool isX11() {
-    return QGuiApplication::platformName() == QLatin1StringView("xcb");
-}
 
 } // namespace
 

@@ -2,6 +2,8 @@
 // toolbar, each entry chosen with the real pointer.
 #include "controls/menuregel.h"
 #include "controls/statusmenu.h"
+#include "platform/platform.h"
+#include "platform/systeemvak.h"
 #include "platform/xdgautostart.h"
 #include "support/app.h"
 
@@ -170,4 +172,19 @@ TEST_F(StatusmenuX11, TheToolbarOpensTheMenuAndOffersItsOwnButtonWithoutATrayHos
     }
     EXPECT_TRUE(menuKnop(true));
     EXPECT_EQ(app->balk()->plek(), linksOnder);
+}
+
+TEST(TrayHost, TheToolbarsQuickLookAgreesWithQtsOwnCheckWithAndWithoutAHost) {
+    const std::unique_ptr<Systeemvak> vak = Platform::systeemvak();
+    const auto eens = [&](bool er) {
+        return Hulp::wachtTot([&] { return vak->beschikbaar() == er && vak->opEersteGezicht() == er; },
+                              15000);
+    };
+    if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "the desktop's own panel holds the tray";
+    EXPECT_TRUE(eens(false));
+    {
+        Trayer trayer;
+        EXPECT_TRUE(eens(true));
+    }
+    EXPECT_TRUE(eens(false));
 }

@@ -233,6 +233,26 @@ TEST(Iconen, OwnSymbolsSharpInEveryColour) {
     EXPECT_EQ(zonder.size(), QSize(64, 60));
 }
 
+TEST(Symbols, DrawnAheadOnAWorkerTheyEqualThoseDrawnOnDemandAndGoOnlyToTheSameQuestion) {
+    const QColor groen(12, 138, 87), rood(200, 30, 30);
+    const auto pixels = [](const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_ARGB32); };
+    const QImage pen = pixels(Iconen::beeld("pencil", 24, groen, 2));
+    const QImage gum = pixels(Iconen::beeld("eraser", 24, groen, 1));
+    const QImage rodeGum = pixels(Iconen::beeld("eraser", 24, rood, 1));
+
+    Iconen::tekenVooruit({{"pencil", 24, groen, 2}, {"eraser", 24, groen, 1}});
+    // Another colour, scale or size is drawn on demand, never handed one drawn ahead.
+    EXPECT_EQ(pixels(Iconen::beeld("eraser", 24, rood, 1)), rodeGum);
+    EXPECT_EQ(Iconen::beeld("pencil", 24, groen, 1).size(), QSize(24, 24));
+    EXPECT_EQ(Iconen::beeld("pencil", 32, groen, 2).size(), QSize(64, 64));
+    const QPixmap vooruit = Iconen::beeld("pencil", 24, groen, 2);
+    EXPECT_EQ(vooruit.devicePixelRatio(), 2);
+    EXPECT_EQ(pixels(vooruit), pen);
+    EXPECT_EQ(pixels(Iconen::beeld("eraser", 24, groen, 1)), gum);
+    // Taken once; asked again, it is drawn afresh, alike.
+    EXPECT_EQ(pixels(Iconen::beeld("pencil", 24, groen, 2)), pen);
+}
+
 TEST_F(BalkTest, AssistiveTechnologySeesButtonsNamedByTheirWordThatItCanPress) {
     maak(); // nothing to undo: that button is disabled
     for (const auto& [symbool, sleutel] :

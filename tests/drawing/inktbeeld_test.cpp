@@ -1,5 +1,6 @@
 // The cached ink must always look exactly like drawing every stroke again.
 #include "drawing/bewaard.h"
+#include "drawing/inktbeeld.h"
 #include "drawing/laag.h"
 #include "drawing/lagen.h"
 #include "proefvlak.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -251,4 +254,37 @@ TEST(Inktbeeld, StrokeInProgressIsPaintedOnTopOfTheCache) {
     EXPECT_TRUE(vlak.strepen().isEmpty()); // not finished yet
     const QImage beeld = opScherm(vlak, false);
     EXPECT_EQ(beeld.pixelColor(200, 100).rgb(), QColor(27, 95, 217).rgb());
+}
+
+// A screen's ink image takes memory only where ink is: an idle presenter holds none for it, and
+// clearing gives it back.
+TEST(Inktbeeld, HoldsMemoryOnlyWhereInkWasDrawn) {
+    const auto resident = [](const Inktbeeld& inkt) {
+        const QImage& beeld = inkt.beeld();
+        const long pagina = sysconf(_SC_PAGESIZE);
+        const size_t bytes = size_t(beeld.sizeInBytes());
+        std::vector<unsigned char> kaart((bytes + size_t(pagina) - 1) / size_t(pagina));
+        EXPECT_EQ(mincore(const_cast<uchar*>(beeld.constBits()), bytes, kaart.data()), 0);
+        return std::count_if(kaart.begin(), kaart.end(), [](unsigned char k) { return k & 1; }) * pagina;
+    };
+    Inktbeeld inkt(QSizeF(1920, 1080), 2.0);
+    const qsizetype scherm = inkt.beeld().sizeInBytes();
+    EXPECT_EQ(resident(inkt), 0);
+
+    auto s = Inkt::nieuweStreep(Stuk::pen, Qt::red);
+    s->voegToe({100, 100}, 1);
+    s->voegToe({140, 120}, 1);
+    inkt.legBovenop(*s);
+    const qint64 na = resident(inkt);
+    EXPECT_GT(na, 0);
+    EXPECT_LT(na, scherm / 50);
+    EXPECT_EQ(qAlpha(inkt.beeld().pixel(inkt.transform().map(QPointF(120, 110)).toPoint())), 255);
+
+    QImage genomen = inkt.neemBeeld();
+    EXPECT_EQ(resident(inkt), 0);
+    EXPECT_EQ(inkt.beeld().pixel(inkt.transform().map(QPointF(120, 110)).toPoint()), 0u);
+    inkt.legBovenop(*s);
+    inkt.leeg();
+    EXPECT_EQ(resident(inkt), 0);
+    EXPECT_EQ(genomen.pixel(inkt.transform().map(QPointF(120, 110)).toPoint()) >> 24, 255u);
 }
