@@ -13,12 +13,11 @@
 #include "update/wisselscript.h"
 
 #include <QCoreApplication>
-#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QPromise>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -221,27 +220,46 @@ QCoro::Task<std::optional<QString>> Bijwerker::download(QUrl url, QString naar) 
     co_return std::nullopt;
 }
 
+namespace {
+
+// Tells once that a helper process is done: it finished, or it never started.
+class Einde : public QObject {
+    Q_OBJECT
+public:
+    explicit Einde(QProcess* proces) : QObject(proces) {
+        connect(proces, &QProcess::finished, this, &Einde::klaar);
+        connect(proces, &QProcess::errorOccurred, this, [this](QProcess::ProcessError fout) {
+            if (fout == QProcess::FailedToStart) emit klaar();
+        });
+    }
+signals:
+    void klaar();
+};
+
+struct LaterWeg {
+    void operator()(QObject* o) const { o->deleteLater(); }
+};
+
+} // namespace
+
 // Fetches `url` into `bestand` with brimvel-haal. Nothing when an answer came (an HTTP error status
 // is one: the checks after it judge the body), otherwise the reason.
 QCoro::Task<std::optional<QString>> Bijwerker::vraag(QUrl url, QString bestand) {
     const QString programma = haalPad();
-    // Its end, once: it finished, or it never started. Awaited through a future, so that the check
-    // goes on only after QProcess has told all it has to tell.
-    QPromise<void> einde;
-    const QFuture<void> klaar = einde.future();
-    einde.start();
-    QProcess haler;
-    QObject::connect(&haler, &QProcess::finished, [&einde] { einde.finish(); });
-    QObject::connect(&haler, &QProcess::errorOccurred, [&einde](QProcess::ProcessError fout) {
-        if (fout == QProcess::FailedToStart) einde.finish();
-    });
+    if (!helpers_) helpers_ = std::make_unique<QObject>();
+    // Gone with the Bijwerker, and the wait for its end with it; otherwise once the check has read it.
+    const std::unique_ptr<QProcess, LaterWeg> eigen(new QProcess(helpers_.get()));
+    QProcess& haler = *eigen;
+    auto* einde = new Einde(&haler);
     haler.setProgram(programma);
     haler.setArguments({"--wachttijd", QString::number(opties_.wachttijd.count()), "--",
                         url.toString(QUrl::FullyEncoded), bestand});
     haler.setStandardInputFile(QProcess::nullDevice());
     haler.setStandardOutputFile(QProcess::nullDevice());
     haler.start();
-    co_await klaar;
+    // A start that failed at once has told so already. Otherwise the signal comes queued: the check
+    // goes on only after QProcess has told all it has to tell.
+    if (haler.state() != QProcess::NotRunning) co_await qCoro(einde, &Einde::klaar);
     if (haler.error() == QProcess::FailedToStart)
         co_return "kan " + programma + " niet starten: " + haler.errorString();
     if (haler.exitStatus() == QProcess::NormalExit && haler.exitCode() == 0) co_return std::nullopt;
@@ -298,3 +316,5 @@ bool Bijwerker::installeer() {
     if (afsluiter_) afsluiter_();
     return true;
 }
+
+#include "bijwerker.moc"

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QObject;
 class QTimer;
 
 // Keeps Brimvel up to date: reads the manifest on the website 30 seconds after
@@ -101,4 +102,6 @@ private:
     std::optional<QString> klaarApp_;
     Melder melder_;
     std::function<void()> afsluiter_;
+    // Holds the running fetch helper, so that it ends with the Bijwerker and no check goes on after it.
+    std::unique_ptr<QObject> helpers_;
 };
