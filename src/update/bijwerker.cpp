@@ -13,31 +13,13 @@
 #include "update/wisselscript.h"
 
 #include <QCoreApplication>
-#include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroSignal>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QTimer>
-
-namespace {
-
-struct LaterWeg {
-    void operator()(QObject* o) const { o->deleteLater(); }
-};
-using Antwoord = std::unique_ptr<QNetworkReply, LaterWeg>;
-
-// Only a failure to get an answer counts; an HTTP error status is an answer,
-// whose body the checks after it judge.
-bool geenAntwoord(const QNetworkReply& r) {
-    const int code = r.error();
-    return code != QNetworkReply::NoError && !(code >= 201 && code <= 299) && !(code >= 401 && code <= 499);
-}
-
-} // namespace
 
 struct Bijwerker::Uitkomst {
     enum Soort {
@@ -102,9 +84,9 @@ void Bijwerker::meld(const QString& tekst) const {
     if (melder_) melder_(tekst);
 }
 
-QNetworkAccessManager& Bijwerker::net() {
-    if (!net_) net_ = std::make_unique<QNetworkAccessManager>();
-    return *net_;
+QString Bijwerker::haalPad() const {
+    if (!opties_.haal.isEmpty()) return opties_.haal;
+    return QCoreApplication::applicationDirPath() + "/brimvel-haal";
 }
 
 // ---- Launch and timers ----
@@ -178,15 +160,18 @@ QCoro::Task<Bijwerker::Uitkomst> Bijwerker::zoek() {
     if (!opties_.bundel) co_return Uitkomst{};
 
     // The changing query keeps caches on the way from answering with an old manifest.
-    QNetworkRequest verzoek(QUrl(
-        opties_.origin + "/downloads/brimvel.json?v=" + QString::number(QDateTime::currentSecsSinceEpoch())));
-    verzoek.setTransferTimeout(int(opties_.wachttijd.count()));
-    verzoek.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    const Antwoord antwoord(net().get(verzoek));
-    co_await antwoord.get();
-    if (geenAntwoord(*antwoord)) co_return Uitkomst{Uitkomst::fout, antwoord->errorString(), {}, {}};
+    const QUrl url(opties_.origin +
+                   "/downloads/brimvel.json?v=" + QString::number(QDateTime::currentSecsSinceEpoch()));
+    QTemporaryFile bestand(QDir::tempPath() + "/brimvel-lijst-XXXXXX");
+    if (!bestand.open()) co_return Uitkomst{Uitkomst::fout, bestand.errorString(), {}, {}};
+    bestand.close();
+    if (const std::optional<QString> mislukt = co_await vraag(url, bestand.fileName()))
+        co_return Uitkomst{Uitkomst::fout, *mislukt, {}, {}};
+    QFile gekregen(bestand.fileName());
+    if (!gekregen.open(QIODevice::ReadOnly))
+        co_return Uitkomst{Uitkomst::fout, gekregen.errorString(), {}, {}};
 
-    const Lijst::Uitslag lijst = Lijst::lees(antwoord->readAll(), huidig_, opties_.origin);
+    const Lijst::Uitslag lijst = Lijst::lees(gekregen.readAll(), huidig_, opties_.origin);
     if (lijst.soort == Lijst::Uitslag::fout) co_return Uitkomst{Uitkomst::fout, lijst.reden, {}, {}};
     if (lijst.soort == Lijst::Uitslag::geen) co_return Uitkomst{};
     co_return co_await haal(lijst.aanbod.versie, lijst.aanbod.zip, lijst.aanbod.sha256);
@@ -225,31 +210,66 @@ QCoro::Task<std::optional<QString>> Bijwerker::download(QUrl url, QString naar) 
     // Written beside its final place, so that moving it there is a rename.
     QTemporaryFile tijdelijk(opties_.map + "/.download-XXXXXX");
     if (!tijdelijk.open()) co_return tijdelijk.errorString();
-
-    QNetworkRequest verzoek(url);
-    verzoek.setTransferTimeout(int(opties_.wachttijd.count()));
-    const Antwoord antwoord(net().get(verzoek));
-    QString schrijfFout;
-    const auto bewaar = [&] {
-        if (!schrijfFout.isEmpty()) return;
-        if (tijdelijk.write(antwoord->readAll()) < 0) {
-            schrijfFout = tijdelijk.errorString();
-            antwoord->abort();
-        }
-    };
-    QObject::connect(antwoord.get(), &QNetworkReply::readyRead, antwoord.get(), bewaar);
-    co_await antwoord.get();
-    bewaar();
-    if (!schrijfFout.isEmpty()) co_return schrijfFout;
-    if (geenAntwoord(*antwoord)) co_return antwoord->errorString();
-    if (!tijdelijk.flush()) co_return tijdelijk.errorString();
     tijdelijk.close();
+    if (const std::optional<QString> mislukt = co_await vraag(url, tijdelijk.fileName())) co_return mislukt;
 
     QFile::remove(naar);
     if (!QFile::rename(tijdelijk.fileName(), naar))
         co_return "kan " + tijdelijk.fileName() + " niet verplaatsen naar " + naar;
     tijdelijk.setAutoRemove(false);
     co_return std::nullopt;
+}
+
+namespace {
+
+// Tells once that a helper process is done: it finished, or it never started.
+class Einde : public QObject {
+    Q_OBJECT
+public:
+    explicit Einde(QProcess* proces) : QObject(proces) {
+        connect(proces, &QProcess::finished, this, &Einde::klaar);
+        connect(proces, &QProcess::errorOccurred, this, [this](QProcess::ProcessError fout) {
+            if (fout == QProcess::FailedToStart) emit klaar();
+        });
+    }
+signals:
+    void klaar();
+};
+
+struct LaterWeg {
+    void operator()(QObject* o) const { o->deleteLater(); }
+};
+
+} // namespace
+
+// Fetches `url` into `bestand` with brimvel-haal. Nothing when an answer came (an HTTP error status
+// is one: the checks after it judge the body), otherwise the reason.
+QCoro::Task<std::optional<QString>> Bijwerker::vraag(QUrl url, QString bestand) {
+    const QString programma = haalPad();
+    if (!helpers_) helpers_ = std::make_unique<QObject>();
+    // Gone with the Bijwerker, and the wait for its end with it; otherwise once the check has read it.
+    const std::unique_ptr<QProcess, LaterWeg> eigen(new QProcess(helpers_.get()));
+    QProcess& haler = *eigen;
+    auto* einde = new Einde(&haler);
+    haler.setProgram(programma);
+    haler.setArguments({"--wachttijd", QString::number(opties_.wachttijd.count()), "--",
+                        url.toString(QUrl::FullyEncoded), bestand});
+    haler.setStandardInputFile(QProcess::nullDevice());
+    haler.setStandardOutputFile(QProcess::nullDevice());
+    haler.start();
+    // A start that failed at once has told so already. Otherwise the signal comes queued: the check
+    // goes on only after QProcess has told all it has to tell.
+    if (haler.state() != QProcess::NotRunning) co_await qCoro(einde, &Einde::klaar);
+    if (haler.error() == QProcess::FailedToStart)
+        co_return "kan " + programma + " niet starten: " + haler.errorString();
+    if (haler.exitStatus() == QProcess::NormalExit && haler.exitCode() == 0) co_return std::nullopt;
+
+    // Its reason is its last line; Qt may have warned before it.
+    const QStringList regels =
+        QString::fromUtf8(haler.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    if (haler.exitStatus() == QProcess::NormalExit && !regels.isEmpty()) co_return regels.last().trimmed();
+    if (haler.exitStatus() == QProcess::CrashExit) co_return programma + " is afgebroken";
+    co_return programma + " stopte met code " + QString::number(haler.exitCode());
 }
 
 // ---- Installing ----
@@ -296,3 +316,5 @@ bool Bijwerker::installeer() {
     if (afsluiter_) afsluiter_();
     return true;
 }
+
+#include "bijwerker.moc"

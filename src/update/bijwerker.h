@@ -9,13 +9,15 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
+class QObject;
 class QTimer;
 
 // Keeps Brimvel up to date: reads the manifest on the website 30 seconds after
 // launch and every six hours after that, downloads and verifies a newer
 // version into its working folder, and swaps it in when Brimvel quits (or at
-// the next launch). Everything runs on the main thread.
+// the next launch). Everything runs on the main thread; the two fetches (the
+// manifest, the archive) each run a brimvel-haal process, so that Brimvel itself
+// loads no network library.
 class Bijwerker {
 public:
     using Melder = std::function<void(const QString&)>;
@@ -30,6 +32,7 @@ public:
         std::chrono::milliseconds eerste{30'000};     // launch to the first check
         std::chrono::milliseconds daarna{21'600'000}; // between later checks
         std::chrono::milliseconds wachttijd{60'000};  // a request that stalls this long fails
+        QString haal; // the program that fetches (brimvel-haal); empty: the one beside the running program
     };
 
     // The one instance of the application, made on first use.
@@ -83,11 +86,12 @@ private:
     QCoro::Task<Uitkomst> zoek();
     QCoro::Task<Uitkomst> haal(QString versie, QUrl zip, QString sha256);
     QCoro::Task<std::optional<QString>> download(QUrl url, QString naar);
+    QCoro::Task<std::optional<QString>> vraag(QUrl url, QString bestand);
+    QString haalPad() const;
     bool probeerKlaarstaande(const QString& opgeslagen);
     void plan();
     QCoro::Task<> eersteRonde();
     void meld(const QString& tekst) const;
-    QNetworkAccessManager& net();
 
     Opties opties_;
     std::optional<QString> identiteit_;
@@ -98,5 +102,6 @@ private:
     std::optional<QString> klaarApp_;
     Melder melder_;
     std::function<void()> afsluiter_;
-    std::unique_ptr<QNetworkAccessManager> net_;
+    // Holds the running fetch helper, so that it ends with the Bijwerker and no check goes on after it.
+    std::unique_ptr<QObject> helpers_;
 };

@@ -5,10 +5,12 @@
 #include "bundels.h"
 #include "pakket.h"
 #include "platform/opslag.h"
+#include "stil.h"
 #include "support/hulp.h"
 #include "support/proefsite.h"
 #include "update/bijwerker.h"
 #include "update/handtekening.h"
+#include "update/lijst.h"
 #include "update/vingerafdruk.h"
 
 #include <QCoro/QCoroTask>
@@ -64,6 +66,7 @@ protected:
         o.sleutel = sleutels().publiek;
         o.pid = 999'999'999;   // long gone: a swap script would not wait
         o.shell = "/bin/true"; // installs go nowhere unless a test wants the real swap
+        o.haal = BRIMVEL_HAAL;
         return o;
     }
     std::unique_ptr<Bijwerker> bijwerker(Bijwerker::Opties o) {
@@ -99,6 +102,14 @@ protected:
     void bied(const QString& versie) { bied(versie, {.versie = versie}); }
 
     static bool kijk(Bijwerker& b, bool meld) { return QCoro::waitFor(b.kijk(meld)); }
+    // A check that must end within `ms`: nothing when it did not.
+    static std::optional<bool> kijkHooguit(Bijwerker& b, bool meld, int ms) {
+        std::optional<bool> uit;
+        QObject context;
+        QCoro::connect(b.kijk(meld), &context, [&](bool r) { uit = r; });
+        Hulp::wachtTot([&] { return uit.has_value(); }, ms);
+        return uit;
+    }
 
     // The log's lines without their timestamps.
     static QStringList log() {
@@ -314,6 +325,61 @@ TEST_F(BijwerkerTest, FailuresAreLoggedAndToldOnlyToATeacherWhoAsked) {
     EXPECT_EQ(meldingen, QStringList{Taal::t("updateMislukt")});
     EXPECT_TRUE(log().last().startsWith("Update zoeken mislukt: ")) << log().last().toStdString();
     EXPECT_FALSE(b->bezig());
+}
+
+// A missing manifest is an answer like any other: its body fails the manifest check.
+TEST_F(BijwerkerTest, AManifestThatIsNotFoundIsJudgedByItsBody) {
+    auto b = bijwerker();
+    EXPECT_FALSE(kijk(*b, true));
+    EXPECT_EQ(lijstVragen(), 1);
+    EXPECT_EQ(meldingen, QStringList{Taal::t("updateMislukt")});
+    // What the stand-in website answers for a file it does not have.
+    const Lijst::Uitslag verwacht = Lijst::lees("Fout 404\n", "1.4.2", site->origin());
+    ASSERT_EQ(verwacht.soort, Lijst::Uitslag::fout);
+    EXPECT_EQ(log(), QStringList{"Update zoeken mislukt: " + verwacht.reden});
+}
+
+TEST_F(BijwerkerTest, AHelperThatCannotFetchIsAFailureWithItsReason) {
+    bied("1.5.0");
+    const QString geenProgramma = tmp.path() + "/tekst";
+    schrijf(geenProgramma, "geen programma");
+    const struct {
+        const char* naam;
+        QString haal;
+        QString logBegin;
+    } gevallen[] = {
+        {"missing", tmp.path() + "/geen/brimvel-haal",
+         "kan " + tmp.path() + "/geen/brimvel-haal niet starten: "},
+        {"not a program", geenProgramma, "kan " + geenProgramma + " niet starten: "},
+        {"ends in failure without a word", "/bin/false", "/bin/false stopte met code 1"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QFile::remove(Log::pad());
+        meldingen.clear();
+        auto o = opties();
+        o.haal = g.haal;
+        auto b = bijwerker(o);
+        EXPECT_EQ(kijkHooguit(*b, true, 20'000), false);
+        EXPECT_EQ(meldingen, QStringList{Taal::t("updateMislukt")});
+        ASSERT_EQ(log().size(), 1);
+        EXPECT_TRUE(log()[0].startsWith("Update zoeken mislukt: " + g.logBegin)) << log()[0].toStdString();
+        EXPECT_FALSE(b->bezig());
+    }
+    EXPECT_EQ(lijstVragen(), 0);
+}
+
+TEST_F(BijwerkerTest, AStalledWebsiteFailsAfterTheWaitingTime) {
+    StilleSite stil;
+    ASSERT_FALSE(stil.origin().isEmpty());
+    auto o = opties();
+    o.origin = stil.origin();
+    o.wachttijd = 300ms;
+    auto b = bijwerker(o);
+    // Far sooner than a fetch without a time-out would end.
+    EXPECT_EQ(kijkHooguit(*b, true, 20'000), false);
+    EXPECT_EQ(meldingen, QStringList{Taal::t("updateMislukt")});
+    EXPECT_EQ(log(), QStringList{"Update zoeken mislukt: Operation canceled"}); // Qt's word for the time-out
 }
 
 TEST_F(BijwerkerTest, ASecondCheckWhileOneRunsReturnsAtOnce) {
