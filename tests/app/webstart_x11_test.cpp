@@ -3,6 +3,7 @@
 #include "support/proefsite.h"
 #include "support/x11.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -34,6 +35,16 @@ TEST(WebStart, TheHiddenPageLoadsWithoutAnyClick) {
     ASSERT_TRUE(brimvel.waitForStarted());
     EXPECT_TRUE(Hulp::wachtTot([&] { return proefsite.teller("/robots.txt") == 1; }, 30'000));
     EXPECT_EQ(brimvel.state(), QProcess::Running);
+
+    // The web engine runs in its own process: Brimvel's own maps neither it nor a GL driver, nor
+    // the network libraries only the web process and the updater's fetcher need.
+    QFile kaart(QStringLiteral("/proc/%1/maps").arg(brimvel.processId()));
+    ASSERT_TRUE(kaart.open(QIODevice::ReadOnly));
+    const QString gemapt = QString::fromLocal8Bit(kaart.readAll());
+    EXPECT_TRUE(gemapt.contains("libQt6Widgets")) << "not the map of Brimvel";
+    for (const char* niet :
+         {"libQt6WebEngine", "swrast", "libLLVM", "libGLX_mesa", "_dri.so", "libQt6Network"})
+        EXPECT_FALSE(gemapt.contains(QLatin1StringView(niet))) << niet;
     brimvel.terminate();
     brimvel.waitForFinished(10'000);
 }
