@@ -66,7 +66,7 @@ meet() {
   bij=$(grep -c -E 'libarchive|libcrypto' "/proc/${pid}/maps" || true)
   kill "${pid}" 2>/dev/null || true
   wait "${pid}" 2>/dev/null || true
-  echo "$(((eind - begin) / 1000000)) ${rss} ${pss} ${gl} ${bij}"
+  echo "$(reken "$((eind - begin)) / 1000000") ${rss} ${pss} ${gl} ${bij}"
 }
 
 # One short-lived run of "$@", which must succeed: wall time in microseconds (the time the shell
@@ -118,10 +118,16 @@ read -r bt br bp bgl bbij <<<"$(samenvatting "${werk}/brimvel")"
 read -r ct cr _ _ _ <<<"$(samenvatting "${werk}/kaalkern")"
 read -r tt tr _ _ _ <<<"$(samenvatting "${werk}/tweede")"
 printf '%-34s %12s %12s %12s\n' "medians of ${runs} runs" "launch (ms)" "RSS (MB)" "PSS (MB)"
-printf '%-34s %12s %12.1f %12.1f\n' "bare Qt Widgets window" "${kt}" "$(reken "${kr}/1024")" "$(reken "${kp}/1024")"
-printf '%-34s %12s %12.1f %12.1f\n' "Brimvel (ink process)" "${bt}" "$(reken "${br}/1024")" "$(reken "${bp}/1024")"
-printf 'launch ratio %.2f (target at most 1.5); RSS %.1f MB (target at most 60); PSS over the bare window %.1f MB (target at most 20)\n' \
-  "$(reken "${bt}/${kt}")" "$(reken "${br}/1024")" "$(reken "(${bp}-${kp})/1024")"
+printf '%-34s %12.1f %12.1f %12.1f\n' "bare Qt Widgets window" "${kt}" "$(reken "${kr}/1024")" "$(reken "${kp}/1024")"
+printf '%-34s %12.1f %12.1f %12.1f\n' "Brimvel (ink process)" "${bt}" "$(reken "${br}/1024")" "$(reken "${bp}/1024")"
+# The ratio of each run's pair, which ran back to back: how fast this machine is drifts over a
+# minute (shared hosts), and a ratio of the two medians would mix runs taken at different speeds.
+paar=$(paste -d' ' <(cut -d' ' -f1 "${werk}/brimvel") <(cut -d' ' -f1 "${werk}/kaal") |
+  awk '{printf "%.4f\n", $1 / $2}' | mediaan)
+printf 'launch ratio %.2f, median of the runs'"'"' own ratios (%.2f of the medians; target at most 1.5)\n' \
+  "${paar}" "$(reken "${bt}/${kt}")"
+printf 'RSS %.1f MB (target at most 60); PSS over the bare window %.1f MB (target at most 20)\n' \
+  "$(reken "${br}/1024")" "$(reken "(${bp}-${kp})/1024")"
 echo "GL driver (swrast/LLVM) mappings in Brimvel's process: ${bgl}; the updater's libraries (libarchive, libcrypto): ${bbij}"
 printf '%-34s %12s %12s\n' "medians of ${runs} runs" "time (ms)" "max RSS (MB)"
 printf '%-34s %12.1f %12.1f\n' "bare QCoreApplication program" "$(reken "${ct}/1000")" "$(reken "${cr}/1024")"
