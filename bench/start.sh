@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Brimvel's start against the floors built with the same Qt, interleaved runs, medians:
-# 1. Launch to the toolbar on screen against a bare Qt Widgets window (bench/kaal), each run in a
-#    fresh home. Afterwards, with both idle, reads their resident and proportional memory
+# 1. Launch to the toolbar mapped against a bare Qt Widgets window (bench/kaal), each run in a
+#    fresh home, timed from the X server's map notification (bench/kaartklok). Afterwards, with both idle, reads their resident and proportional memory
 #    (/proc/PID/smaps_rollup), and checks that Brimvel's own process maps no GL driver. Brimvel's
 #    web process is not counted: it starts once the toolbar is on screen and holds the web engine
 #    apart.
@@ -19,10 +19,11 @@ cd "$(dirname "$0")/.."
 runs=${1:-10}
 rust=${BRIMVEL_RUST:-3} # seconds of idling before the memory is read
 
-cmake --build build --target brimvel brimvel-web kaal kaalkern >/dev/null
+cmake --build build --target brimvel brimvel-web kaal kaalkern kaartklok >/dev/null
 brimvel=build/src/brimvel
 kaal=build/bench/kaal
 kaalkern=build/bench/kaalkern
+kaartklok=build/bench/kaartklok
 
 source scripts/opruimen.sh
 if [ -z "${DISPLAY:-}" ]; then
@@ -43,30 +44,26 @@ nieuwThuis() {
   done
 }
 
-# One run: a fresh home, launch, wait for the window named $2 of that process, then idle and
-# read the memory. Prints "milliseconds rss_kB pss_kB gl_maps updater_library_maps".
+# One run: a fresh home, launch, and the moment the X server maps the window named $2, then idle
+# and read the memory. Prints "milliseconds rss_kB pss_kB gl_maps updater_library_maps".
 meet() {
   local programma=$1 naam=$2
   nieuwThuis
-  local begin eind pid
-  begin=$(date +%s%N)
-  "${omgeving[@]}" "${programma}" >/dev/null 2>&1 &
-  pid=$!
-  for _ in $(seq 3000); do
-    # --all: the window of that process with that name (xdotool's default takes either).
-    if xdotool search --all --onlyvisible --pid "${pid}" --name "^${naam}\$" >/dev/null 2>&1; then break; fi
-    sleep 0.002
-  done
-  eind=$(date +%s%N)
+  local uit ms pid
+  # kaartklok starts the program itself and answers once the window is mapped; the program runs on.
+  uit=$(timeout 30 "${kaartklok}" "${naam}" "${omgeving[@]}" "${programma}" </dev/null) ||
+    { echo "no window named ${naam}" >&2; exit 1; }
+  read -r ms pid <<<"${uit}"
   sleep "${rust}"
   local rss pss gl
   rss=$(awk '/^Rss:/ {print $2}' "/proc/${pid}/smaps_rollup")
   pss=$(awk '/^Pss:/ {print $2}' "/proc/${pid}/smaps_rollup")
   gl=$(grep -c -i -E 'swrast|llvm' "/proc/${pid}/maps" || true)
   bij=$(grep -c -E 'libarchive|libcrypto' "/proc/${pid}/maps" || true)
+  # Not a child of this shell (kaartklok started it): waited for through /proc.
   kill "${pid}" 2>/dev/null || true
-  wait "${pid}" 2>/dev/null || true
-  echo "$(reken "$((eind - begin)) / 1000000") ${rss} ${pss} ${gl} ${bij}"
+  for _ in $(seq 100); do [ -e "/proc/${pid}" ] || break; sleep 0.05; done
+  echo "${ms} ${rss} ${pss} ${gl} ${bij}"
 }
 
 # One short-lived run of "$@", which must succeed: wall time in microseconds (the time the shell
