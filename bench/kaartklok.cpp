@@ -1,6 +1,6 @@
 // Launch to a window on screen, as the X server sees it: listens for windows being mapped, then
-// starts the program (its output goes nowhere), and prints the milliseconds from the launch to the map of the first window
-// named `naam` and the program's process id. The program runs on; the caller ends it.
+// starts the program (its output goes nowhere), and prints the milliseconds from the launch to the map of the
+// first window named `naam` and the program's process id. The program runs on; the caller ends it.
 //   kaartklok <naam> <program> [argument...]
 // An observer that polls (xdotool in a loop) adds its own latency to both sides of a comparison
 // and so flatters the ratio; the map notification is exact.
@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 #include <fcntl.h>
+#include <string_view>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
         const xcb_window_t venster = gemapt ? reinterpret_cast<xcb_map_notify_event_t*>(e)->window : 0;
         std::free(e);
         if (gemapt && heet(c, venster, argv[1])) {
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
             std::printf("%.2f %d\n", ms, int(pid));
             return 0;
         }
