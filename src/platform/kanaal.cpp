@@ -12,11 +12,7 @@
 
 namespace {
 
-#ifdef MSG_NOSIGNAL
 constexpr int zonderSignaal = MSG_NOSIGNAL; // a peer that hangs up must not end Brimvel
-#else
-constexpr int zonderSignaal = 0; // SO_NOSIGPIPE on the socket instead
-#endif
 
 constexpr qsizetype brok = 64 * 1024;
 // Read per turn of the event loop at most, so a peer that keeps sending does not hold it up.
@@ -37,10 +33,6 @@ Kanaal::Kanaal(int fd, QObject* ouder) : QObject(ouder), fd_(fd) {
     }
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
     ::fcntl(fd_, F_SETFD, ::fcntl(fd_, F_GETFD) | FD_CLOEXEC);
-#ifdef SO_NOSIGPIPE
-    const int aan = 1;
-    ::setsockopt(fd_, SOL_SOCKET, SO_NOSIGPIPE, &aan, sizeof aan);
-#endif
     lezer_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
     connect(lezer_, &QSocketNotifier::activated, this, &Kanaal::leesBinnen);
     schrijver_ = new QSocketNotifier(fd_, QSocketNotifier::Write, this);

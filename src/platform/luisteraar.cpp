@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,33 +16,6 @@ namespace {
 
 QString beschrijf(int fout) {
     return QString::fromLocal8Bit(std::strerror(fout));
-}
-
-// A socket of our own that cannot leak into a program this process starts.
-int nieuweSocket() {
-#ifdef SOCK_CLOEXEC
-    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-#else
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd >= 0) {
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-        ::fcntl(fd, F_SETFL, O_NONBLOCK);
-    }
-    return fd;
-#endif
-}
-
-int aanvaard(int fd) {
-#ifdef SOCK_CLOEXEC
-    return ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-#else
-    const int verbinding = ::accept(fd, nullptr, nullptr);
-    if (verbinding >= 0) {
-        ::fcntl(verbinding, F_SETFD, FD_CLOEXEC);
-        ::fcntl(verbinding, F_SETFL, O_NONBLOCK);
-    }
-    return verbinding;
-#endif
 }
 
 } // namespace
@@ -62,7 +34,8 @@ bool Luisteraar::luister(const QString& naam, Soort soort, Neem neem) {
         fout_ = beschrijf(naam.isEmpty() ? EINVAL : ENAMETOOLONG);
         return false;
     }
-    const int fd = nieuweSocket();
+    // Close-on-exec: never leaked into a program this process starts.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
         fout_ = beschrijf(errno);
         return false;
@@ -93,7 +66,7 @@ void Luisteraar::neemAan() {
     QPointer<Luisteraar> zelf(this);
     // The owner may stop listening, or drop this, from within `neem_`.
     while (zelf && fd_ >= 0) {
-        const int verbinding = aanvaard(fd_);
+        const int verbinding = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (verbinding < 0) {
             // A caller that gave up before it was accepted; anything else waits for the next turn.
             if (errno == EINTR || errno == ECONNABORTED) continue;
