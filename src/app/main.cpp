@@ -1,16 +1,14 @@
 // The program brimvel. Most launches while Brimvel runs only pass something on (a plain launch
 // brings it back, an option does an action), so this program first tries that, with nothing but
-// Qt's core loaded, and ends when a running Brimvel took it. Only when none answered does it load
-// the windowed application, a module beside it (toepassing.cpp), which then starts in this order:
+// the C and C++ runtime loaded, and ends when a running Brimvel took it. Only when none answered
+// does it load the windowed application, a module beside it (toepassing.cpp), which then starts
+// in this order:
 // the command line, the display, the application object, listening for later launches, the
 // updater, the toolbar, and once that is on screen everything else (AppDelegaat::start).
-#include "app/opdrachtregel.h"
+#include "app/startregels.h"
 #include "app/toepassing.h"
 #include "platform/overdracht.h"
 #include "platform/weergave.h"
-
-#include <QByteArray>
-#include <QStringList>
 
 #include <climits>
 #include <cstdio>
@@ -31,7 +29,8 @@ std::string mijnMap() {
 
 // The module beside the program (in the build folder and in the application folder), else where
 // an installation puts it, relative to the program. Its calls into Qt are bound when first made,
-// so the start binds only those it makes.
+// so the start binds only those it makes. Qt comes with the module: loaded into a program that
+// holds none of it, each of Qt's own lookups between its libraries searches fewer libraries.
 using Start = int (*)(int, char**);
 Start laadToepassing() {
     const std::string map = mijnMap();
@@ -50,14 +49,11 @@ Start laadToepassing() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QStringList argumenten;
-    for (int i = 0; i < argc; ++i)
-        argumenten.append(QString::fromLocal8Bit(argv[i]));
-    const Opdracht opdracht = leesOpdracht(argumenten);
     // Help, version and mistakes never reach a running Brimvel, nor does a launch without a
     // display it could run on; the application answers those itself.
-    if (opdracht.soort == Opdracht::Soort::start && kiesWeergave().fout == Weergave::Fout::geen &&
-        Overdracht::meldBijLopende(Overdracht::standaardNaam(), regelsVoor(opdracht)))
+    const auto regels = regelsVoorLopende(argc, argv);
+    if (regels && kiesWeergave().fout == Weergave::Fout::geen &&
+        Overdracht::meldBijLopende(Overdracht::standaardNaam(), *regels))
         return 0;
 
     const Start start = laadToepassing();

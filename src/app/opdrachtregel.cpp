@@ -1,30 +1,15 @@
 #include "app/opdrachtregel.h"
 
+#include "app/startregels.h"
+
 #include <QCommandLineParser>
 
 namespace {
 
-struct Optie {
-    const char* naam;
-    Doel doel;
-    const char* uitleg;
-};
-
-// The option names are also the lines sent to a running Brimvel.
-constexpr Optie acties[] = {
-    {"toggle", Doel::verberg, "Hide or show the toolbar and the drawings (Ctrl+Alt+B)."},
-    {"pen", Doel::pen, "Choose the pen; point again when the pen is chosen (Ctrl+Alt+P)."},
-    {"undo", Doel::terug, "Undo the last drawing step (Ctrl+Alt+Z)."},
-    {"redo", Doel::opnieuw, "Redo the last undone step (Ctrl+Alt+Y)."},
-    {"clear", Doel::wis, "Clear the drawings of every screen."},
-};
-
-const char* const heropen = "heropen";
-
 // The parser and its options, the same for reading and for the usage text.
 struct Lezer {
     QCommandLineParser p;
-    QCommandLineOption stil{"stil", "Start hidden: no toolbar, drawing layer or notice until shown."};
+    QCommandLineOption stil{stilOptie, "Start hidden: no toolbar, drawing layer or notice until shown."};
     QCommandLineOption hulp{QStringList{"h", "help"}, "Show this help and stop."};
     QCommandLineOption versie{QStringList{"v", "version"}, "Show the version and stop."};
 
@@ -34,7 +19,7 @@ struct Lezer {
             "A later start passes its actions to the Brimvel that is running; where none runs,\n"
             "Brimvel starts and then does them.");
         p.addOption(stil);
-        for (const Optie& o : acties)
+        for (const ActieOptie& o : actieOpties)
             p.addOption(QCommandLineOption(QString::fromLatin1(o.naam), QString::fromLatin1(o.uitleg)));
         p.addOption(hulp);
         p.addOption(versie);
@@ -67,7 +52,7 @@ Opdracht leesOpdracht(const QStringList& argumenten) {
     o.stil = l.p.isSet(l.stil);
     // optionNames() keeps the order of the command line, repeats included.
     for (const QString& naam : l.p.optionNames())
-        for (const Optie& a : acties)
+        for (const ActieOptie& a : actieOpties)
             if (naam == QLatin1StringView(a.naam)) o.acties.append(a.doel);
     return o;
 }
@@ -79,18 +64,18 @@ QString gebruikTekst() {
 QList<QByteArray> regelsVoor(const Opdracht& opdracht) {
     QList<QByteArray> regels;
     for (Doel d : opdracht.acties)
-        for (const Optie& a : acties)
+        for (const ActieOptie& a : actieOpties)
             if (a.doel == d) regels.append(a.naam);
-    if (regels.isEmpty() && !opdracht.stil) regels.append(heropen);
+    if (regels.isEmpty() && !opdracht.stil) regels.append(heropenRegel);
     return regels;
 }
 
 std::optional<Doel> doelVan(const QByteArray& regel) {
-    for (const Optie& a : acties)
+    for (const ActieOptie& a : actieOpties)
         if (regel == a.naam) return a.doel;
     return std::nullopt;
 }
 
 bool isHeropen(const QByteArray& regel) {
-    return regel == heropen;
+    return regel == heropenRegel;
 }

@@ -58,7 +58,7 @@ int brimvelToepassing(int argc, char** argv) {
         Log::schrijf("Start mislukt: " + tekst);
         return 1;
     }
-    if (!weergave.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", weergave.platform.toLatin1());
+    if (!weergave.platform.empty()) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(weergave.platform));
 
     // No Brimvel answered the program before it loaded this module. The fonts are read meanwhile
     // the application object connects to the display.
@@ -76,7 +76,7 @@ int brimvelToepassing(int argc, char** argv) {
         if (enkel.meldBijLopende(regels)) return 0;
         Log::schrijf("Luisteren naar een volgende start mislukt: " + enkel.fout());
     }
-    SessiebusVooraf sessiebus;
+    TrayHostVooraf trayHost;
     lettertypen.wacht();
     if (!delegaat.start(opdracht.acties)) return 0; // the updater installs a version left ready
     return app.exec();

@@ -1,32 +1,10 @@
 #pragma once
 
+#include "basis/doel.h"
 #include "basis/stuk.h"
 
 #include <QList>
 #include <optional>
-
-// Everything the teacher can start from the toolbar, the menu or with a hot key.
-enum class Doel {
-    wijs,
-    pen,
-    markeer,
-    gum,
-    kleur,
-    terug,
-    opnieuw,
-    wis,
-    gereedschap,
-    knip,
-    lasso,
-    digibord,
-    verberg,
-    toon,
-    inloggen,
-    metMac,
-    installeer,
-    updateZoek,
-    afsluiten
-};
 
 // One row of the action table that the toolbar, the menu and the hot keys read.
 struct ActieRegel {

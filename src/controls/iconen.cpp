@@ -1,5 +1,7 @@
 #include "controls/iconen.h"
 
+#include "platform/draad.h"
+
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -73,6 +75,7 @@ public:
                 klaar_.insert(sleutel(v.naam, v.punten, v.kleur, v.schaal), std::move(beeld));
             }
         });
+        zetOpAndereProcessor(draad_);
     }
 
     // The drawing for `s` when it was asked for ahead, once.

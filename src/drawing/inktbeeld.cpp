@@ -1,5 +1,7 @@
 #include "drawing/inktbeeld.h"
 
+#include "platform/draad.h"
+
 #include <QtMath>
 
 #include <algorithm>
@@ -273,7 +275,7 @@ void Inktbeeld::tekenVerdeeld(const std::vector<const Streep*>& strepen, const Q
     };
     std::vector<std::thread> hulp;
     for (int i = 1; i < std::min(draden, laatste - eerste + 1); ++i)
-        hulp.emplace_back(werker);
+        zetOpAndereProcessor(hulp.emplace_back(werker));
     werker();
     for (std::thread& t : hulp)
         t.join();

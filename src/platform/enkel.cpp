@@ -16,6 +16,13 @@ constexpr qsizetype maxRegel = 256;
 
 Enkel::Enkel(QString naam, QObject* ouder) : QObject(ouder), naam_(std::move(naam)) {}
 
+bool Enkel::meldBijLopende(const QList<QByteArray>& regels) const {
+    std::vector<std::string> lijst;
+    for (const QByteArray& r : regels)
+        lijst.push_back(r.toStdString());
+    return Overdracht::meldBijLopende(QFile::encodeName(naam_).toStdString(), lijst);
+}
+
 bool Enkel::luister(std::function<void(const QByteArray&)> ontvang) {
     ontvang_ = std::move(ontvang);
     delete luisteraar_;

@@ -17,13 +17,12 @@ class Enkel : public QObject {
     Q_OBJECT
 public:
     // `naam`: the socket's name; by default one per user and X display.
-    explicit Enkel(QString naam = Overdracht::standaardNaam(), QObject* ouder = nullptr);
+    explicit Enkel(QString naam = QString::fromLocal8Bit(Overdracht::standaardNaam()),
+                   QObject* ouder = nullptr);
 
     // True when another instance of this user is running; it has then been sent
     // `regels`, one line each (none at all is fine).
-    bool meldBijLopende(const QList<QByteArray>& regels) const {
-        return Overdracht::meldBijLopende(naam_, regels);
-    }
+    bool meldBijLopende(const QList<QByteArray>& regels) const;
     // Becomes the running instance: `ontvang` gets every line a later launch
     // sends. False when the name cannot be taken; fout() then says why.
     bool luister(std::function<void(const QByteArray&)> ontvang);

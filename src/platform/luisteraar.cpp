@@ -29,7 +29,8 @@ Luisteraar::~Luisteraar() {
 bool Luisteraar::luister(const QString& naam, Soort soort, Neem neem) {
     sluit();
     const bool abstract = soort == Soort::abstract;
-    const std::optional<Overdracht::Adres> adres = Overdracht::adres(naam, abstract);
+    const std::optional<Overdracht::Adres> adres =
+        Overdracht::adres(QFile::encodeName(naam).toStdString(), abstract);
     if (!adres) {
         fout_ = beschrijf(naam.isEmpty() ? EINVAL : ENAMETOOLONG);
         return false;

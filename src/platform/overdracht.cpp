@@ -1,12 +1,8 @@
 #include "platform/overdracht.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
-
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -29,50 +25,55 @@ struct Aansluiting {
     }
 };
 
-bool stuur(int fd, const QByteArray& data) {
-    qsizetype gedaan = 0;
+bool stuur(int fd, const std::string& data) {
+    std::size_t gedaan = 0;
     while (gedaan < data.size()) {
-        const ssize_t n = ::send(fd, data.constData() + gedaan, size_t(data.size() - gedaan), zonderSignaal);
+        const ssize_t n = ::send(fd, data.data() + gedaan, data.size() - gedaan, zonderSignaal);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
-        gedaan += n;
+        gedaan += std::size_t(n);
     }
     return true;
+}
+
+// A folder this user may write in: the runtime folder where there is one, else the temporary one.
+std::string socketMap() {
+    for (const char* naam : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const char* map = std::getenv(naam);
+        if (map && *map && ::access(map, W_OK) == 0) return map;
+    }
+    return "/tmp";
 }
 
 } // namespace
 
 namespace Overdracht {
 
-std::optional<Adres> adres(const QString& naam, bool abstract) {
+std::optional<Adres> adres(std::string_view naam, bool abstract) {
     Adres a;
     a.adres.sun_family = AF_UNIX;
-    const QByteArray pad = QFile::encodeName(naam);
     const std::size_t begin = abstract ? 1 : 0;
-    if (pad.isEmpty() || begin + std::size_t(pad.size()) >= sizeof(a.adres.sun_path)) return std::nullopt;
-    std::memcpy(a.adres.sun_path + begin, pad.constData(), std::size_t(pad.size()));
-    a.lengte = socklen_t(offsetof(sockaddr_un, sun_path) + begin + std::size_t(pad.size()));
+    if (naam.empty() || begin + naam.size() >= sizeof(a.adres.sun_path)) return std::nullopt;
+    std::memcpy(a.adres.sun_path + begin, naam.data(), naam.size());
+    a.lengte = socklen_t(offsetof(sockaddr_un, sun_path) + begin + naam.size());
     return a;
 }
 
-QString standaardNaam() {
-    QString scherm = qEnvironmentVariable("DISPLAY");
-    for (QChar& c : scherm) {
-        const char16_t u = c.unicode();
+std::string standaardNaam() {
+    const char* d = std::getenv("DISPLAY");
+    std::string scherm = d && *d ? d : "0";
+    for (char& c : scherm) {
         const bool houd =
-            (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'.';
-        if (!houd) c = u'_';
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.';
+        if (!houd) c = '_';
     }
-    const QString naam = "brimvel-" + QString::number(geteuid()) + "-" +
-                         (scherm.isEmpty() ? QStringLiteral("0") : scherm) + ".sock";
+    const std::string naam = "brimvel-" + std::to_string(geteuid()) + "-" + scherm + ".sock";
     if (abstracteNamen) return naam;
-    QString map = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (map.isEmpty() || !QFileInfo(map).isWritable()) map = QDir::tempPath();
-    return map + "/" + naam;
+    return socketMap() + "/" + naam;
 }
 
 bool vanDezeGebruiker(int fd) {
-#ifdef Q_OS_LINUX
+#ifdef __linux__
     // An abstract name has no file and so no permissions: anyone could connect or take the name first.
     ucred wie{};
     socklen_t lengte = sizeof(wie);
@@ -82,7 +83,7 @@ bool vanDezeGebruiker(int fd) {
 #endif
 }
 
-bool meldBijLopende(const QString& naam, const QList<QByteArray>& regels) {
+bool meldBijLopende(const std::string& naam, const std::vector<std::string>& regels) {
     const std::optional<Adres> waar = adres(naam, abstracteNamen);
     if (!waar) return false;
 
@@ -95,8 +96,8 @@ bool meldBijLopende(const QString& naam, const QList<QByteArray>& regels) {
     if (::connect(s.fd, waar->sa(), waar->lengte) != 0) return false;
     // A process of someone else holding the name is not a running Brimvel of ours.
     if (!vanDezeGebruiker(s.fd)) return false;
-    QByteArray alles;
-    for (const QByteArray& r : regels)
+    std::string alles;
+    for (const std::string& r : regels)
         alles += r + '\n';
     // Once connected, the running Brimvel has been reached: what it reads after this launch has
     // gone still reaches it, and a failed send changes nothing about who runs.

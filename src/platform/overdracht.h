@@ -1,42 +1,42 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
-#include <QString>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <vector>
 
 // The socket between a later launch and the running Brimvel, seen from the launch: a plain socket
-// that needs no application object and no event loop, so a launch that only passes something on
-// loads nothing but Qt's core before it ends.
+// that needs no application object, no event loop and no Qt, so a launch that only passes
+// something on loads nothing but the C and C++ runtime before it ends.
 namespace Overdracht {
 
 // Whether socket names live in the abstract namespace (Linux), which needs no folder and leaves
 // nothing behind after a crash, rather than in the file system.
-#ifdef Q_OS_LINUX
+#ifdef __linux__
 inline constexpr bool abstracteNamen = true;
 #else
 inline constexpr bool abstracteNamen = false;
 #endif
 
-// The address of the socket `naam`: in the abstract namespace a zero byte and then the name,
-// exactly as long as it is; otherwise the path. Nothing when the name is empty or too long.
+// The address of the socket `naam` (bytes as the file system takes them): in the abstract
+// namespace a zero byte and then the name, exactly as long as it is; otherwise the path. Nothing
+// when the name is empty or too long.
 struct Adres {
     sockaddr_un adres{};
     socklen_t lengte = 0;
     const sockaddr* sa() const { return reinterpret_cast<const sockaddr*>(&adres); }
 };
-std::optional<Adres> adres(const QString& naam, bool abstract);
+std::optional<Adres> adres(std::string_view naam, bool abstract);
 
-// On Linux a name in the abstract socket namespace, which needs no folder and leaves nothing
-// behind after a crash; elsewhere a socket in the runtime folder, or the temporary folder where
-// there is none. One per user and X display.
-QString standaardNaam();
+// On Linux a name in the abstract socket namespace; elsewhere a socket in the runtime folder, or
+// the temporary folder where there is none. One per user and X display.
+std::string standaardNaam();
 
 // True when a Brimvel of this user listens on `naam`; it has then been sent `regels`, one line
 // each (none at all is fine). Waits a second at most for a Brimvel that does not take the call.
-bool meldBijLopende(const QString& naam, const QList<QByteArray>& regels);
+bool meldBijLopende(const std::string& naam, const std::vector<std::string>& regels);
 
 // Whether the process at the other end of the connected socket `fd` runs as this user.
 bool vanDezeGebruiker(int fd);

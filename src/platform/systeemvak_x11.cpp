@@ -1,8 +1,9 @@
 #include "platform/systeemvak.h"
 
+#include "platform/vooraf.h"
+
 #include <QByteArray>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QGuiApplication>
@@ -15,9 +16,17 @@ namespace {
 
 const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 
+// Plain messages, not the bus's interface object, so any thread may ask.
 bool statusNotifierHost() {
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(watcher))
+    if (!bus.isConnected()) return false;
+    QDBusMessage heeft = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    heeft << watcher;
+    const QDBusMessage eigenaar = bus.call(heeft, QDBus::Block, 1'000);
+    if (eigenaar.type() != QDBusMessage::ReplyMessage || eigenaar.arguments().isEmpty() ||
+        !eigenaar.arguments().constFirst().toBool())
         return false;
     QDBusMessage vraag = QDBusMessage::createMethodCall(watcher, QStringLiteral("/StatusNotifierWatcher"),
                                                         QStringLiteral("org.freedesktop.DBus.Properties"),
@@ -56,5 +65,10 @@ bool xTrayManager() {
 } // namespace
 
 bool trayHostGezien() {
+    if (const std::optional<bool> vooraf = TrayHostVooraf::antwoord()) return *vooraf;
+    return vraagTrayHost();
+}
+
+bool vraagTrayHost() {
     return statusNotifierHost() || xTrayManager();
 }

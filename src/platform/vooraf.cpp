@@ -1,9 +1,22 @@
 #include "platform/vooraf.h"
 
-#include <QDBusConnection>
+#include "platform/systeemvak.h"
 
 #include <fontconfig/fontconfig.h>
 
 LettertypenVooraf::LettertypenVooraf() : Vooraf([] { FcInit(); }) {}
 
-SessiebusVooraf::SessiebusVooraf() : Vooraf([] { QDBusConnection::sessionBus(); }) {}
+TrayHostVooraf::TrayHostVooraf() : Vooraf([] { gezien_ = vraagTrayHost(); }) {
+    lopende_ = this;
+}
+
+TrayHostVooraf::~TrayHostVooraf() {
+    wacht();
+    lopende_ = nullptr;
+}
+
+std::optional<bool> TrayHostVooraf::antwoord() {
+    if (!lopende_) return std::nullopt;
+    lopende_->wacht();
+    return gezien_;
+}

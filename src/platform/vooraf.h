@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/draad.h"
+
+#include <optional>
 #include <thread>
 
-// Work the start would otherwise wait for, done on a worker thread while the main thread goes on
-// with what comes before it. Waits for the worker when it goes.
+// Work the start would otherwise wait for, done on a worker thread, on another processor, while
+// the main thread goes on with what comes before it. Waits for the worker when it goes.
 class Vooraf {
 public:
     ~Vooraf() { wacht(); }
@@ -12,7 +15,9 @@ public:
     }
 
 protected:
-    template <typename Werk> explicit Vooraf(Werk werk) : draad_(std::move(werk)) {}
+    template <typename Werk> explicit Vooraf(Werk werk) : draad_(std::move(werk)) {
+        zetOpAndereProcessor(draad_);
+    }
 
 private:
     std::thread draad_;
@@ -26,10 +31,20 @@ public:
     LettertypenVooraf();
 };
 
-// Connects to the desktop's session bus. Qt does that the first time a widget tells assistive
-// technology about itself, which the toolbar does while it is built; connected meanwhile, the
-// toolbar does not wait for it. Needs the application object.
-class SessiebusVooraf : public Vooraf {
+// Looks for a tray host (trayHostGezien()), which takes round trips to the session bus, connected
+// to first, and to the X server. The toolbar asks before it first shows; meanwhile the main thread
+// goes on building it. Until this goes, trayHostGezien() waits for this answer rather than asking
+// again. Needs the application object.
+class TrayHostVooraf : public Vooraf {
 public:
-    SessiebusVooraf();
+    TrayHostVooraf();
+    ~TrayHostVooraf();
+    TrayHostVooraf(const TrayHostVooraf&) = delete;
+    TrayHostVooraf& operator=(const TrayHostVooraf&) = delete;
+    // On the main thread: the answer of the one running, once it has it; none where none runs.
+    static std::optional<bool> antwoord();
+
+private:
+    static inline TrayHostVooraf* lopende_ = nullptr;
+    static inline bool gezien_ = false; // written by the worker; read after it has ended
 };

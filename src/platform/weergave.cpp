@@ -1,15 +1,25 @@
 #include "platform/weergave.h"
 
-Weergave kiesWeergave(const QString& qpa, const QString& display, const QString& wayland) {
-    const bool vraagtWayland = qpa.startsWith(QLatin1StringView("wayland"));
+#include <cstdlib>
+
+namespace {
+
+std::string_view omgeving(const char* naam) {
+    const char* waarde = std::getenv(naam);
+    return waarde ? waarde : "";
+}
+
+} // namespace
+
+Weergave kiesWeergave(std::string_view qpa, std::string_view display, std::string_view wayland) {
+    const bool vraagtWayland = qpa.starts_with("wayland");
     // Any other choice (offscreen, minimal, xcb) is the caller's own.
-    if (!qpa.isEmpty() && !vraagtWayland) return {};
-    if (!display.isEmpty()) return {QStringLiteral("xcb")};
-    if (!wayland.isEmpty() || vraagtWayland) return {{}, Weergave::Fout::alleenWayland};
+    if (!qpa.empty() && !vraagtWayland) return {};
+    if (!display.empty()) return {"xcb"};
+    if (!wayland.empty() || vraagtWayland) return {{}, Weergave::Fout::alleenWayland};
     return {{}, Weergave::Fout::geenScherm};
 }
 
 Weergave kiesWeergave() {
-    return kiesWeergave(qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("DISPLAY"),
-                        qEnvironmentVariable("WAYLAND_DISPLAY"));
+    return kiesWeergave(omgeving("QT_QPA_PLATFORM"), omgeving("DISPLAY"), omgeving("WAYLAND_DISPLAY"));
 }

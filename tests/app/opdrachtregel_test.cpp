@@ -1,5 +1,6 @@
 // The command line, and the process as a user starts it from a terminal.
 #include "app/opdrachtregel.h"
+#include "app/startregels.h"
 #include "basis/versie.h"
 
 #include <QProcess>
@@ -18,6 +19,22 @@ struct Geval {
 };
 
 } // namespace
+
+// The lines the program itself, without Qt, would hand a running Brimvel.
+static std::optional<QList<QByteArray>> zonderQt(const QStringList& argumenten) {
+    std::vector<std::string> woorden;
+    for (const QString& a : argumenten)
+        woorden.push_back(a.toStdString());
+    std::vector<const char*> argv;
+    for (const std::string& w : woorden)
+        argv.push_back(w.c_str());
+    const auto regels = regelsVoorLopende(int(argv.size()), argv.data());
+    if (!regels) return std::nullopt;
+    QList<QByteArray> lijst;
+    for (const std::string& r : *regels)
+        lijst.append(QByteArray::fromStdString(r));
+    return lijst;
+}
 
 TEST(CommandLine, ReadsWhatALaunchAsks) {
     using S = Opdracht::Soort;
@@ -47,7 +64,12 @@ TEST(CommandLine, ReadsWhatALaunchAsks) {
         const Opdracht o = leesOpdracht(g.argumenten);
         EXPECT_EQ(o.soort, g.soort);
         EXPECT_EQ(o.fout.isEmpty(), g.soort != S::fout);
+        // The program reads a start the same before it loads the application (and Qt); all else
+        // it leaves to the application.
+        const auto snel = zonderQt(g.argumenten);
+        EXPECT_EQ(snel.has_value(), g.soort == S::start);
         if (g.soort != S::start) continue;
+        if (snel) EXPECT_EQ(*snel, g.regels);
         EXPECT_EQ(o.stil, g.stil);
         EXPECT_EQ(o.acties, g.acties);
         EXPECT_EQ(regelsVoor(o), g.regels);

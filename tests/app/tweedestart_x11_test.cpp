@@ -100,8 +100,8 @@ TEST(SecondLaunchActions, HandOverWithoutLoadingTheWindowedApplication) {
     ASSERT_TRUE(brimvel.start({"--stil"}));
     ASSERT_TRUE(Hulp::wachtTot([&] { return brimvel.balk(false).size() == 1; }, lang));
 
-    // What the dynamic loader loads for a launch that hands over: Qt's core, and neither Qt's
-    // GUI libraries nor the module with the windowed application.
+    // What the dynamic loader loads for a launch that hands over: the C and C++ runtime, no Qt
+    // at all and not the module with the windowed application.
     QProcessEnvironment omgeving = brimvel.omgeving();
     omgeving.insert("LD_DEBUG", "files");
     QProcess later;
@@ -110,9 +110,8 @@ TEST(SecondLaunchActions, HandOverWithoutLoadingTheWindowedApplication) {
     ASSERT_TRUE(Hulp::wachtTot([&] { return later.state() == QProcess::NotRunning; }, lang));
     EXPECT_EQ(later.exitCode(), 0);
     const QString geladen = QString::fromLocal8Bit(later.readAllStandardError());
-    EXPECT_TRUE(geladen.contains("libQt6Core.so")) << "LD_DEBUG says nothing";
-    EXPECT_FALSE(geladen.contains("libQt6Gui.so"));
-    EXPECT_FALSE(geladen.contains("libQt6Widgets.so"));
+    EXPECT_TRUE(geladen.contains("libc.so")) << "LD_DEBUG says nothing";
+    EXPECT_FALSE(geladen.contains("libQt6"));
     EXPECT_FALSE(geladen.contains("toepassing"));
     // And it was handed over: the pen brings the toolbar.
     EXPECT_TRUE(Hulp::wachtTot([&] { return brimvel.balk(true).size() == 1; }, lang));

@@ -251,7 +251,7 @@ TEST(Luisteraar, ATakenAbstractNameFailsWithAReasonAndTheFirstKeepsServing) {
     EXPECT_EQ(tweede.fout(), QString::fromLocal8Bit(std::strerror(EADDRINUSE)));
     EXPECT_FALSE(tweede.luistert());
 
-    ASSERT_TRUE(Overdracht::meldBijLopende(n, {"hallo"}));
+    ASSERT_TRUE(Overdracht::meldBijLopende(n.toStdString(), {"hallo"}));
     ASSERT_TRUE(Hulp::wachtTot([&] { return aangenomen.size() == 1; }, 10'000));
     const int fd = aangenomen.first();
     EXPECT_TRUE(::fcntl(fd, F_GETFL) & O_NONBLOCK);

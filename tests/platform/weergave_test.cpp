@@ -27,7 +27,7 @@ TEST(DisplayChoice, X11WhereverThereIsOne) {
     for (const Keuze& k : gevallen) {
         SCOPED_TRACE(std::string(k.qpa) + " | " + k.display + " | " + k.wayland);
         const Weergave w = kiesWeergave(k.qpa, k.display, k.wayland);
-        EXPECT_EQ(w.platform, QString::fromLatin1(k.platform));
+        EXPECT_EQ(w.platform, k.platform);
         EXPECT_EQ(w.fout, k.fout);
     }
 }
