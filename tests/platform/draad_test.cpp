@@ -7,27 +7,44 @@
 #include <pthread.h>
 #include <sched.h>
 
-TEST(Threads, AWorkerIsMovedOffTheProcessorOfItsStarter) {
-    cpu_set_t toegestaan;
-    ASSERT_EQ(sched_getaffinity(0, sizeof(toegestaan), &toegestaan), 0);
-    if (CPU_COUNT(&toegestaan) < 2) GTEST_SKIP() << "a single processor to run on";
-    // The starter may run on two processors only; the worker, which inherits that, must be left
-    // the one the starter is not on.
-    cpu_set_t twee;
-    CPU_ZERO(&twee);
-    for (int i = 0; i < CPU_SETSIZE && CPU_COUNT(&twee) < 2; ++i)
-        if (CPU_ISSET(i, &toegestaan)) CPU_SET(i, &twee);
-    ASSERT_EQ(sched_setaffinity(0, sizeof(twee), &twee), 0);
+namespace {
 
+cpu_set_t toegestaan() {
+    cpu_set_t m;
+    CPU_ZERO(&m);
+    EXPECT_EQ(sched_getaffinity(0, sizeof(m), &m), 0);
+    return m;
+}
+
+// The processors a worker may run on once placed, started by this thread while it may run on
+// `starter` only.
+cpu_set_t plekVanWerker(const cpu_set_t& starter) {
+    const cpu_set_t eerder = toegestaan();
+    EXPECT_EQ(sched_setaffinity(0, sizeof(starter), &starter), 0);
     std::latch bekeken(1);
     std::thread werker([&] { bekeken.wait(); });
     zetOpAndereProcessor(werker);
     cpu_set_t daar;
-    ASSERT_EQ(pthread_getaffinity_np(werker.native_handle(), sizeof(daar), &daar), 0);
+    CPU_ZERO(&daar);
+    EXPECT_EQ(pthread_getaffinity_np(werker.native_handle(), sizeof(daar), &daar), 0);
     bekeken.count_down();
     werker.join();
-    ASSERT_EQ(sched_setaffinity(0, sizeof(toegestaan), &toegestaan), 0);
+    EXPECT_EQ(sched_setaffinity(0, sizeof(eerder), &eerder), 0);
+    return daar;
+}
 
+} // namespace
+
+TEST(Threads, AWorkerIsMovedOffTheProcessorOfItsStarter) {
+    const cpu_set_t alle = toegestaan();
+    if (CPU_COUNT(&alle) < 2) GTEST_SKIP() << "a single processor to run on";
+    // With the starter on one of two processors, the worker, which inherits both, must be left
+    // the other.
+    cpu_set_t twee;
+    CPU_ZERO(&twee);
+    for (int i = 0; i < CPU_SETSIZE && CPU_COUNT(&twee) < 2; ++i)
+        if (CPU_ISSET(i, &alle)) CPU_SET(i, &twee);
+    const cpu_set_t daar = plekVanWerker(twee);
     EXPECT_EQ(CPU_COUNT(&daar), 1);
     cpu_set_t binnen;
     CPU_AND(&binnen, &daar, &twee);
@@ -35,23 +52,9 @@ TEST(Threads, AWorkerIsMovedOffTheProcessorOfItsStarter) {
 }
 
 TEST(Threads, OneProcessorLeavesTheWorkerWhereItIs) {
-    cpu_set_t toegestaan;
-    ASSERT_EQ(sched_getaffinity(0, sizeof(toegestaan), &toegestaan), 0);
-    const int hier = sched_getcpu();
-    ASSERT_GE(hier, 0);
     cpu_set_t een;
     CPU_ZERO(&een);
-    CPU_SET(hier, &een);
-    ASSERT_EQ(sched_setaffinity(0, sizeof(een), &een), 0);
-
-    std::latch bekeken(1);
-    std::thread werker([&] { bekeken.wait(); });
-    zetOpAndereProcessor(werker);
-    cpu_set_t daar;
-    ASSERT_EQ(pthread_getaffinity_np(werker.native_handle(), sizeof(daar), &daar), 0);
-    bekeken.count_down();
-    werker.join();
-    ASSERT_EQ(sched_setaffinity(0, sizeof(toegestaan), &toegestaan), 0);
-
+    CPU_SET(sched_getcpu(), &een);
+    const cpu_set_t daar = plekVanWerker(een);
     EXPECT_TRUE(CPU_EQUAL(&daar, &een));
 }
