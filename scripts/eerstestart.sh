@@ -57,6 +57,10 @@ mislukt() {
   echo "First start: $1" >&2
   echo "--- output of ./run:" >&2
   cat "${log}" >&2
+  if [ -f "${thuis}/.local/share/Brimvel/log.txt" ]; then
+    echo "--- Brimvel's log:" >&2
+    cat "${thuis}/.local/share/Brimvel/log.txt" >&2
+  fi
   exit 1
 }
 
