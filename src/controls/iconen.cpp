@@ -68,14 +68,13 @@ public:
         gevraagd_.clear();
         for (const Iconen::Vraag& v : vragen)
             gevraagd_.insert(sleutel(v.naam, v.punten, v.kleur, v.schaal));
-        draad_ = std::thread([this, vragen = std::move(vragen)] {
+        draad_ = startElders([this, vragen = std::move(vragen)] {
             for (const Iconen::Vraag& v : vragen) {
                 QImage beeld = teken(v.naam, v.punten, v.kleur, v.schaal);
                 const std::lock_guard slot(mutex_);
                 klaar_.insert(sleutel(v.naam, v.punten, v.kleur, v.schaal), std::move(beeld));
             }
         });
-        zetOpAndereProcessor(draad_);
     }
 
     // The drawing for `s` when it was asked for ahead, once.

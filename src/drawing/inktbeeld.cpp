@@ -275,7 +275,7 @@ void Inktbeeld::tekenVerdeeld(const std::vector<const Streep*>& strepen, const Q
     };
     std::vector<std::thread> hulp;
     for (int i = 1; i < std::min(draden, laatste - eerste + 1); ++i)
-        zetOpAndereProcessor(hulp.emplace_back(werker));
+        hulp.push_back(startElders(werker));
     werker();
     for (std::thread& t : hulp)
         t.join();

@@ -15,9 +15,7 @@ public:
     }
 
 protected:
-    template <typename Werk> explicit Vooraf(Werk werk) : draad_(std::move(werk)) {
-        zetOpAndereProcessor(draad_);
-    }
+    template <typename Werk> explicit Vooraf(Werk werk) : draad_(startElders(std::move(werk))) {}
 
 private:
     std::thread draad_;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <latch>
 #include <pthread.h>
 #include <sched.h>
 
@@ -16,18 +15,14 @@ cpu_set_t toegestaan() {
     return m;
 }
 
-// The processors a worker may run on once placed, started by this thread while it may run on
-// `starter` only.
+// The processors a worker may run on as its work begins, started by this thread while that may
+// run on `starter` only. Afterwards this thread may run where it could before.
 cpu_set_t plekVanWerker(const cpu_set_t& starter) {
     const cpu_set_t eerder = toegestaan();
     EXPECT_EQ(sched_setaffinity(0, sizeof(starter), &starter), 0);
-    std::latch bekeken(1);
-    std::thread werker([&] { bekeken.wait(); });
-    zetOpAndereProcessor(werker);
     cpu_set_t daar;
     CPU_ZERO(&daar);
-    EXPECT_EQ(pthread_getaffinity_np(werker.native_handle(), sizeof(daar), &daar), 0);
-    bekeken.count_down();
+    std::thread werker = startElders([&] { daar = toegestaan(); });
     werker.join();
     EXPECT_EQ(sched_setaffinity(0, sizeof(eerder), &eerder), 0);
     return daar;
@@ -57,4 +52,13 @@ TEST(Threads, OneProcessorLeavesTheWorkerWhereItIs) {
     CPU_SET(sched_getcpu(), &een);
     const cpu_set_t daar = plekVanWerker(een);
     EXPECT_TRUE(CPU_EQUAL(&daar, &een));
+}
+
+TEST(Threads, AWorkerThatEndsAtOnceLeavesItsStarterAlone) {
+    // Work that is done before it could have been placed: the starter keeps every processor.
+    const cpu_set_t eerder = toegestaan();
+    for (int i = 0; i < 200; ++i)
+        startElders([] {}).join();
+    const cpu_set_t na = toegestaan();
+    EXPECT_TRUE(CPU_EQUAL(&na, &eerder));
 }
