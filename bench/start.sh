@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Brimvel's start against the floors built with the same Qt, interleaved runs, medians:
 # 1. Launch to the toolbar mapped against a bare Qt Widgets window (bench/kaal), each run in a
-#    fresh home, timed from the X server's map notification (bench/kaartklok). Afterwards, with both idle, reads their resident and proportional memory
+#    fresh home, timed from the X server's map notification (bench/kaartklok). Afterwards, with
+#    both idle, reads their resident and proportional memory
 #    (/proc/PID/smaps_rollup), and checks that Brimvel's own process maps no GL driver. Brimvel's
 #    web process is not counted: it starts once the toolbar is on screen and holds the web engine
 #    apart.

@@ -1,5 +1,7 @@
 #include "app/startregels.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 std::optional<std::vector<std::string>> regelsVoorLopende(int argc, const char* const* argv) {
@@ -13,13 +15,10 @@ std::optional<std::vector<std::string>> regelsVoorLopende(int argc, const char* 
             stil = true;
             continue;
         }
-        bool bekend = false;
-        for (const ActieOptie& a : actieOpties)
-            if (naam == a.naam) {
-                regels.emplace_back(a.naam);
-                bekend = true;
-            }
-        if (!bekend) return std::nullopt;
+        const auto optie = std::find_if(std::begin(actieOpties), std::end(actieOpties),
+                                        [naam](const ActieOptie& a) { return naam == a.naam; });
+        if (optie == std::end(actieOpties)) return std::nullopt;
+        regels.emplace_back(optie->naam);
     }
     if (regels.empty() && !stil) regels.emplace_back(heropenRegel);
     return regels;

@@ -27,10 +27,7 @@ bool Enkel::luister(std::function<void(const QByteArray&)> ontvang) {
     ontvang_ = std::move(ontvang);
     delete luisteraar_;
     luisteraar_ = new Luisteraar(this);
-    // Nobody answered, so a socket file left behind by a crash is stale.
-    if (!Overdracht::abstracteNamen) QFile::remove(naam_);
-    const auto soort = Overdracht::abstracteNamen ? Luisteraar::Soort::abstract : Luisteraar::Soort::pad;
-    if (!luisteraar_->luister(naam_, soort, [this](int fd) { neem(fd); })) {
+    if (!luisteraar_->luister(naam_, Luisteraar::Soort::abstract, [this](int fd) { neem(fd); })) {
         fout_ = luisteraar_->fout();
         delete luisteraar_;
         luisteraar_ = nullptr;

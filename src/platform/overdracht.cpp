@@ -11,11 +11,7 @@
 
 namespace {
 
-#ifdef MSG_NOSIGNAL
 constexpr int zonderSignaal = MSG_NOSIGNAL; // a Brimvel that hangs up must not end this launch
-#else
-constexpr int zonderSignaal = 0;
-#endif
 
 // Closes the socket however the hand-over ends.
 struct Aansluiting {
@@ -34,15 +30,6 @@ bool stuur(int fd, const std::string& data) {
         gedaan += std::size_t(n);
     }
     return true;
-}
-
-// A folder this user may write in: the runtime folder where there is one, else the temporary one.
-std::string socketMap() {
-    for (const char* naam : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
-        const char* map = std::getenv(naam);
-        if (map && *map && ::access(map, W_OK) == 0) return map;
-    }
-    return "/tmp";
 }
 
 } // namespace
@@ -67,24 +54,18 @@ std::string standaardNaam() {
             (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.';
         if (!houd) c = '_';
     }
-    const std::string naam = "brimvel-" + std::to_string(geteuid()) + "-" + scherm + ".sock";
-    if (abstracteNamen) return naam;
-    return socketMap() + "/" + naam;
+    return "brimvel-" + std::to_string(geteuid()) + "-" + scherm + ".sock";
 }
 
 bool vanDezeGebruiker(int fd) {
-#ifdef __linux__
     // An abstract name has no file and so no permissions: anyone could connect or take the name first.
     ucred wie{};
     socklen_t lengte = sizeof(wie);
     return fd >= 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &wie, &lengte) == 0 && wie.uid == geteuid();
-#else
-    return fd >= 0; // the socket file's permissions keep others out
-#endif
 }
 
 bool meldBijLopende(const std::string& naam, const std::vector<std::string>& regels) {
-    const std::optional<Adres> waar = adres(naam, abstracteNamen);
+    const std::optional<Adres> waar = adres(naam, true);
     if (!waar) return false;
 
     const Aansluiting s{::socket(AF_UNIX, SOCK_STREAM, 0)};

@@ -12,14 +12,6 @@
 // something on loads nothing but the C and C++ runtime before it ends.
 namespace Overdracht {
 
-// Whether socket names live in the abstract namespace (Linux), which needs no folder and leaves
-// nothing behind after a crash, rather than in the file system.
-#ifdef __linux__
-inline constexpr bool abstracteNamen = true;
-#else
-inline constexpr bool abstracteNamen = false;
-#endif
-
 // The address of the socket `naam` (bytes as the file system takes them): in the abstract
 // namespace a zero byte and then the name, exactly as long as it is; otherwise the path. Nothing
 // when the name is empty or too long.
@@ -30,12 +22,12 @@ struct Adres {
 };
 std::optional<Adres> adres(std::string_view naam, bool abstract);
 
-// On Linux a name in the abstract socket namespace; elsewhere a socket in the runtime folder, or
-// the temporary folder where there is none. One per user and X display.
+// A name in the abstract socket namespace, which needs no folder and leaves nothing behind after a
+// crash. One per user and X display.
 std::string standaardNaam();
 
-// True when a Brimvel of this user listens on `naam`; it has then been sent `regels`, one line
-// each (none at all is fine). Waits a second at most for a Brimvel that does not take the call.
+// True when a Brimvel of this user listens on the abstract name `naam`; it has then been sent `regels`, one
+// line each (none at all is fine). Waits a second at most for a Brimvel that does not take the call.
 bool meldBijLopende(const std::string& naam, const std::vector<std::string>& regels);
 
 // Whether the process at the other end of the connected socket `fd` runs as this user.

@@ -14,7 +14,7 @@ public:
 // Whether a tray host Qt's status icon would use is there: a StatusNotifier host on the session
 // bus, else an X tray manager for this display's screen. Asked directly, without the menu
 // connection and service watcher Qt's own check sets up first (a millisecond of the start); or
-// the answer of a TrayHostVooraf (vooraf.h) that asked meanwhile.
+// the answer of a TrayHostVooraf (vooraf.h) that asked meanwhile, once.
 bool trayHostGezien();
 // Asks it, on any thread.
 bool vraagTrayHost();

@@ -18,5 +18,7 @@ TrayHostVooraf::~TrayHostVooraf() {
 std::optional<bool> TrayHostVooraf::antwoord() {
     if (!lopende_) return std::nullopt;
     lopende_->wacht();
+    // Taken once: a later question, when a tray host may have come or gone, asks afresh.
+    lopende_ = nullptr;
     return gezien_;
 }

@@ -31,15 +31,16 @@ public:
 
 // Looks for a tray host (trayHostGezien()), which takes round trips to the session bus, connected
 // to first, and to the X server. The toolbar asks before it first shows; meanwhile the main thread
-// goes on building it. Until this goes, trayHostGezien() waits for this answer rather than asking
-// again. Needs the application object.
+// goes on building it. The first trayHostGezien() after it started waits for this answer rather
+// than asking again. Needs the application object.
 class TrayHostVooraf : public Vooraf {
 public:
     TrayHostVooraf();
     ~TrayHostVooraf();
     TrayHostVooraf(const TrayHostVooraf&) = delete;
     TrayHostVooraf& operator=(const TrayHostVooraf&) = delete;
-    // On the main thread: the answer of the one running, once it has it; none where none runs.
+    // On the main thread: the answer of the one running, once it has it and only once; none where
+    // none runs or it was taken.
     static std::optional<bool> antwoord();
 
 private:

@@ -4,6 +4,7 @@
 #include "controls/statusmenu.h"
 #include "platform/platform.h"
 #include "platform/systeemvak.h"
+#include "platform/vooraf.h"
 #include "platform/xdgautostart.h"
 #include "support/app.h"
 
@@ -187,4 +188,11 @@ TEST(TrayHost, TheToolbarsQuickLookAgreesWithQtsOwnCheckWithAndWithoutAHost) {
         EXPECT_TRUE(eens(true));
     }
     EXPECT_TRUE(eens(false));
+
+    // Asked ahead at start-up: the toolbar takes that answer once; a host that comes later is
+    // still seen by the next question.
+    TrayHostVooraf vooraf;
+    EXPECT_FALSE(vak->opEersteGezicht());
+    Trayer trayer;
+    EXPECT_TRUE(eens(true));
 }
