@@ -27,6 +27,6 @@ done
 if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
 echo "Installing: ${missing[*]}"
 # Through env, so that sudo, which keeps only a few variables, passes it on.
-APT=(env DEBIAN_FRONTEND=noninteractive apt-get)
+APT=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 "${SUDO[@]}" "${APT[@]}" update -q
 "${SUDO[@]}" "${APT[@]}" install -y -q --no-install-recommends "${missing[@]}"
