@@ -253,6 +253,18 @@ constexpr Regel regels[] = {
         "Das hat nicht geklappt. Versuch es noch einmal.",
         "Ça n'a pas marché. Réessaie.",
         "No ha funcionado. Vuelve a intentarlo."}},
+    {"geenAntwoord", {
+        "De website gaf geen antwoord.",
+        "The website did not answer.",
+        "Die Website hat nicht geantwortet.",
+        "Le site n'a pas répondu.",
+        "El sitio web no ha respondido."}},
+    {"probeerOpnieuw", {
+        "Probeer opnieuw",
+        "Try again",
+        "Erneut versuchen",
+        "Réessayer",
+        "Reintentar"}},
     {"staatOpScherm", {
         "Staat op hun scherm",
         "It is on their screens",

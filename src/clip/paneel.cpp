@@ -4,11 +4,13 @@
 #include "clip/paneelstijl.h"
 #include "clip/paneelvorm.h"
 #include "platform/toetsenbord.h"
+#include "platform/venster.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -35,12 +37,14 @@ QPointer<PaneelVenster>& laatste() {
 
 } // namespace
 
-PaneelVenster::PaneelVenster(const QString& beeld, Website& website, PaneelModel::Melder melder)
+PaneelVenster::PaneelVenster(const QString& beeld, Website& website, PaneelModel::Melder melder,
+                             std::chrono::milliseconds geduld)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint) {
     setWindowTitle(Paneel::titel());
     setObjectName("paneel");
     model_ = new PaneelModel(beeld, website, std::move(melder), this);
+    model_->zetGeduld(geduld);
     vorm_ = new PaneelVorm(
         *model_, [this] { close(); }, PaneelStijl::inkt(), this);
     auto* lijst = new QVBoxLayout(this);
@@ -50,6 +54,8 @@ PaneelVenster::PaneelVenster(const QString& beeld, Website& website, PaneelModel
     setAutoFillBackground(true);
     connect(vorm_, &PaneelVorm::hoogteVeranderd, this, &PaneelVenster::pasHoogte);
     pasHoogte();
+    // A question of Brimvel's, not a window of its own: no task bar entry, no minimise.
+    Venster::zetBuitenTaakbalk(this);
 }
 
 PaneelVenster::~PaneelVenster() = default;
@@ -83,10 +89,25 @@ void PaneelVenster::plaats() {
 }
 
 void PaneelVenster::keyPressEvent(QKeyEvent* e) {
-    if (vorm_->toets(e->key()))
+    if (vorm_->toets(e->key(), e->text()))
         e->accept();
     else
         QWidget::keyPressEvent(e);
+}
+
+void PaneelVenster::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    // Some window managers minimise whatever they are asked to, whatever the window
+    // allows: the panel comes straight back, or the teacher could lose it behind the
+    // task bar it is not listed in.
+    if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) && !gesloten_)
+        QTimer::singleShot(0, this, [this] {
+            if (gesloten_ || !(windowState() & Qt::WindowMinimized)) return;
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+            raise();
+            activateWindow();
+        });
 }
 
 void PaneelVenster::closeEvent(QCloseEvent* e) {
@@ -137,7 +158,7 @@ void Paneel::toon(const QString& beeld) {
     }
     static GeenWebsite niemand;
     Website& website = omgeving().website ? *omgeving().website : niemand;
-    auto* venster = new PaneelVenster(beeld, website, omgeving().meld);
+    auto* venster = new PaneelVenster(beeld, website, omgeving().meld, omgeving().geduld);
     laatste() = venster;
 
     Toetsenbord::onthoud();

@@ -17,7 +17,8 @@ class PaneelVorm;
 class PaneelVenster : public QWidget {
     Q_OBJECT
 public:
-    PaneelVenster(const QString& beeld, Website& website, PaneelModel::Melder melder);
+    PaneelVenster(const QString& beeld, Website& website, PaneelModel::Melder melder,
+                  std::chrono::milliseconds geduld = PaneelModel::standaardGeduld);
     ~PaneelVenster() override;
 
     PaneelModel* model() const { return model_; }
@@ -32,6 +33,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void pasHoogte();
@@ -52,6 +54,8 @@ public:
         // Frames of our windows that float above the panel and take clicks (the
         // toolbar): the panel keeps clear of them, or they would cover its cards.
         std::function<QList<QRect>()> bovenPaneel;
+        // How long the panel waits for the website before it says it did not answer.
+        std::chrono::milliseconds geduld = PaneelModel::standaardGeduld;
     };
     // What every panel opened from now on talks to.
     static void zetOmgeving(Omgeving omgeving);

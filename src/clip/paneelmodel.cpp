@@ -1,6 +1,7 @@
 #include "clip/paneelmodel.h"
 
 #include "basis/instellingen.h"
+#include "basis/log.h"
 #include "basis/taal.h"
 #include "clip/knipmaat.h"
 
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QPointer>
+#include <QTimer>
 
 PaneelModel::PaneelModel(QString beeld, Website& website, Melder melder, QObject* ouder)
     : QObject(ouder), website_(website), melder_(std::move(melder)), beeld_(std::move(beeld)) {
@@ -39,8 +41,10 @@ void PaneelModel::zetAntwoord(const QString& tekst) {
 
 PaneelModel::Lading PaneelModel::lees(const std::optional<Website::Antwoord>& antwoord,
                                       const std::optional<QString>& bewaard) {
-    // Only the body counts: a load reply's status is not looked at.
-    if (!antwoord || !antwoord->data) return {Stand::uit, {}, {}};
+    // No reply at all says nothing about the login: the teacher is told the website
+    // did not answer. Of a reply only the body counts, not its status.
+    if (!antwoord) return {Stand::geenAntwoord, {}, {}};
+    if (!antwoord->data) return {Stand::uit, {}, {}};
     const QJsonObject& data = *antwoord->data;
     if (!(data.value("ingelogd").isBool() && data.value("ingelogd").toBool())) return {Stand::uit, {}, {}};
 
@@ -65,16 +69,37 @@ PaneelModel::Lading PaneelModel::lees(const std::optional<Website::Antwoord>& an
 }
 
 void PaneelModel::laad() {
-    laadTaak();
+    const quint64 nr = ++lading_;
+    // A failure of a send before a login says nothing about the new session.
+    loginNodig_ = false;
+    fout_ = false;
+    status_.clear();
+    stand_ = Stand::laden;
+    Q_EMIT veranderd();
+    QTimer::singleShot(geduld_, this, [this, nr] {
+        if (nr != lading_ || stand_ != Stand::laden) return;
+        geenAntwoord("Klassen laden");
+        stand_ = Stand::geenAntwoord;
+        Q_EMIT veranderd();
+    });
+    laadTaak(nr);
 }
 
-QCoro::Task<> PaneelModel::laadTaak() {
+void PaneelModel::geenAntwoord(const QString& wat) {
+    Log::schrijf(wat + ": " + Taal::site() + " gaf binnen " +
+                 QString::number(std::chrono::duration<double>(geduld_).count()) + " s geen antwoord");
+}
+
+QCoro::Task<> PaneelModel::laadTaak(quint64 nr) {
     QPointer<PaneelModel> zelf(this);
-    zet(stand_, Stand::laden);
     const std::optional<Website::Antwoord> antwoord =
         co_await website_.api("GET", Website::extensiePad, std::nullopt);
-    if (!zelf) co_return;
+    // Only the load started last decides: an older one may carry the state before a login.
+    // A reply that comes after the panel stopped waiting still counts.
+    if (!zelf || nr != lading_) co_return;
     const Lading lading = lees(antwoord, Instellingen::lees(Instellingen::klas));
+    if (lading.stand == Stand::geenAntwoord && stand_ == Stand::geenAntwoord) co_return; // said already
+    if (lading.stand == Stand::geenAntwoord) Log::schrijf("Klassen laden: geen antwoord van " + Taal::site());
     if (lading.stand == Stand::klaar) {
         klassen_ = lading.klassen;
         klas_ = lading.klas;
@@ -85,11 +110,19 @@ QCoro::Task<> PaneelModel::laadTaak() {
     Q_EMIT veranderd();
 }
 
-QJsonObject PaneelModel::body(const QString& soort, const QString& klas, const QString& beeld,
+QJsonObject PaneelModel::body(Soort soort, const QString& klas, const QString& beeld,
                               const QString& aanwijzing, const QString& vraagSoort, const QString& antwoord) {
-    QJsonObject b{
-        {"klasId", klas}, {"beeld", beeld}, {"aanwijzing", aanwijzing}, {"kijken", soort == "kijk"}};
-    if (soort == "vraag") b.insert("vraag", QJsonObject{{"soort", vraagSoort}, {"antwoord", antwoord}});
+    QJsonObject b{{"klasId", klas}, {"beeld", beeld}, {"aanwijzing", aanwijzing}, {"kijken", false}};
+    switch (soort) {
+    case Soort::wisbord:
+        break;
+    case Soort::kijk:
+        b.insert("kijken", true);
+        break;
+    case Soort::vraag:
+        b.insert("vraag", QJsonObject{{"soort", vraagSoort}, {"antwoord", antwoord}});
+        break;
+    }
     return b;
 }
 
@@ -97,41 +130,74 @@ QString PaneelModel::foutTekst(const std::optional<Website::Antwoord>& antwoord)
     return Taal::t(antwoord && antwoord->status == 401 ? "nietIngelogd" : "nietGelukt");
 }
 
-QString PaneelModel::meldSleutel(const QString& soort) {
-    if (soort == "kijk") return "staatOpScherm";
-    if (soort == "vraag") return "staatAlsVraag";
-    return "staatAlsWisbordje";
+QString PaneelModel::meldSleutel(Soort soort) {
+    switch (soort) {
+    case Soort::wisbord:
+        return "staatAlsWisbordje";
+    case Soort::kijk:
+        return "staatOpScherm";
+    case Soort::vraag:
+        return "staatAlsVraag";
+    }
+    return {};
 }
 
-void PaneelModel::stuur(const QString& soort, std::function<void()> sluit) {
+QString PaneelModel::naam(Soort soort) {
+    switch (soort) {
+    case Soort::wisbord:
+        return "wisbord";
+    case Soort::kijk:
+        return "kijk";
+    case Soort::vraag:
+        return "vraag";
+    }
+    return {};
+}
+
+void PaneelModel::stuur(Soort soort, std::function<void()> sluit) {
+    if (bezig_) return;
     // Remembered before sending: a failed send still keeps the class.
     Instellingen::zet(Instellingen::klas, klas_);
+    const quint64 nr = ++zending_;
     bezig_ = true;
     fout_ = false;
+    loginNodig_ = false;
     status_ = Taal::t("sturen");
     Q_EMIT veranderd();
-    stuurTaak(soort, body(soort, klas_, beeld_, aanwijzing_, vraagSoort_, antwoord_), std::move(sluit));
+    QTimer::singleShot(geduld_, this, [this, nr] {
+        if (nr != zending_ || !bezig_) return;
+        geenAntwoord("Sturen");
+        bezig_ = false;
+        fout_ = true;
+        status_ = Taal::t("geenAntwoord");
+        Q_EMIT veranderd();
+    });
+    stuurTaak(nr, soort, body(soort, klas_, beeld_, aanwijzing_, vraagSoort_, antwoord_), std::move(sluit));
 }
 
-QCoro::Task<> PaneelModel::stuurTaak(QString soort, QJsonObject body, std::function<void()> sluit) {
+QCoro::Task<> PaneelModel::stuurTaak(quint64 nr, Soort soort, QJsonObject body, std::function<void()> sluit) {
     QPointer<PaneelModel> zelf(this);
     // The notice must still show when the panel is gone by the time the reply comes.
     const Melder melder = melder_;
     const std::optional<Website::Antwoord> antwoord =
         co_await website_.api("POST", Website::extensiePad, std::move(body));
-    if (antwoord && antwoord->ok) {
-        melder(Taal::t(meldSleutel(soort)));
-        if (zelf) {
-            zelf->bezig_ = false;
-            Q_EMIT zelf->veranderd();
-            if (sluit) sluit();
-        }
+    const bool gelukt = antwoord && antwoord->ok;
+    // The class has it, also when the panel stopped waiting or was closed: the teacher hears so.
+    if (gelukt) melder(Taal::t(meldSleutel(soort)));
+    // A later send reports its own outcome.
+    if (!zelf || nr != zending_) co_return;
+    const bool opgegeven = !bezig_;
+    bezig_ = false;
+    if (gelukt) {
+        Q_EMIT veranderd();
+        if (sluit) sluit();
         co_return;
     }
-    if (!zelf) co_return;
-    bezig_ = false;
+    // Still no reply once the panel gave up: it has said so already.
+    if (!antwoord && opgegeven) co_return;
     fout_ = true;
     status_ = foutTekst(antwoord);
+    loginNodig_ = antwoord && antwoord->status == 401;
     Q_EMIT veranderd();
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <functional>
 
 // What the send panel shows and does: whether the teacher is logged in and
@@ -23,9 +24,20 @@ class PaneelModel : public QObject {
     Q_PROPERTY(QString status READ status NOTIFY veranderd)
     Q_PROPERTY(bool fout READ fout NOTIFY veranderd)
     Q_PROPERTY(bool bezig READ bezig NOTIFY veranderd)
+    Q_PROPERTY(bool loginNodig READ loginNodig NOTIFY veranderd)
 public:
-    enum class Stand { laden, uit, geenKlas, klaar };
+    // `geenAntwoord`: the website left the question for the classes unanswered longer
+    // than the panel waits.
+    enum class Stand { laden, uit, geenKlas, klaar, geenAntwoord };
     Q_ENUM(Stand)
+    // The three ways of sending. Every switch over them lists all three, so a
+    // new one cannot be forgotten in the request or the notice.
+    enum class Soort { wisbord, kijk, vraag };
+    Q_ENUM(Soort)
+
+    // How long the panel waits for the website before it says it did not answer.
+    // The request itself keeps its own, longer limit; a late reply still counts.
+    static constexpr std::chrono::milliseconds standaardGeduld{20'000};
 
     struct Klas {
         QString id;
@@ -47,6 +59,9 @@ public:
     const QString& status() const { return status_; }
     bool fout() const { return fout_; }
     bool bezig() const { return bezig_; }
+    // The website said, on a send, that nobody is logged in: the panel offers the login.
+    bool loginNodig() const { return loginNodig_; }
+    void zetGeduld(std::chrono::milliseconds geduld) { geduld_ = geduld; }
 
     void zetKlas(const QString& id);
     void zetAanwijzing(const QString& tekst);
@@ -57,8 +72,9 @@ public:
 
     // Asks the website who is logged in and which classes there are. Returns at once.
     void laad();
-    // Sends the clip as "wisbord", "kijk" or "vraag"; `sluit` closes the panel on success.
-    void stuur(const QString& soort, std::function<void()> sluit);
+    // Sends the clip; `sluit` closes the panel on success. Nothing while a send is
+    // under way.
+    void stuur(Soort soort, std::function<void()> sluit);
     // Puts the picture on the clipboard and closes the panel; false (and nothing
     // happens) when the clip text holds no picture.
     bool kopieer(const std::function<void()>& sluit);
@@ -66,8 +82,8 @@ public:
     void login();
 
     // The request body of a send, exactly as it goes to the website.
-    static QJsonObject body(const QString& soort, const QString& klas, const QString& beeld,
-                            const QString& aanwijzing, const QString& vraagSoort, const QString& antwoord);
+    static QJsonObject body(Soort soort, const QString& klas, const QString& beeld, const QString& aanwijzing,
+                            const QString& vraagSoort, const QString& antwoord);
     // The outcome of a load: the state, the classes and the class chosen, from the
     // reply and the class stored last.
     struct Lading {
@@ -80,14 +96,17 @@ public:
     // The status text of a failed send.
     static QString foutTekst(const std::optional<Website::Antwoord>& antwoord);
     // The notice key of a successful send.
-    static QString meldSleutel(const QString& soort);
+    static QString meldSleutel(Soort soort);
+    // The kind's own name, for logs and tests.
+    static QString naam(Soort soort);
 
 Q_SIGNALS:
     void veranderd();
 
 private:
-    QCoro::Task<> laadTaak();
-    QCoro::Task<> stuurTaak(QString soort, QJsonObject body, std::function<void()> sluit);
+    QCoro::Task<> laadTaak(quint64 nr);
+    QCoro::Task<> stuurTaak(quint64 nr, Soort soort, QJsonObject body, std::function<void()> sluit);
+    void geenAntwoord(const QString& wat);
     template <typename T> void zet(T& veld, const T& waarde);
 
     Website& website_;
@@ -103,4 +122,9 @@ private:
     QString status_;
     bool fout_ = false;
     bool bezig_ = false;
+    bool loginNodig_ = false;
+    std::chrono::milliseconds geduld_ = standaardGeduld;
+    // Numbers of the last load and the last send started: only their replies decide.
+    quint64 lading_ = 0;
+    quint64 zending_ = 0;
 };

@@ -13,9 +13,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
 
 namespace {
 
@@ -45,6 +50,52 @@ void kleur(QLabel* l, const QColor& c) {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, c);
     l->setPalette(p);
+}
+
+// The class picker: a long class name is cut short with an ellipsis instead of
+// widening the panel, and the wheel turns it only once it has the focus, so
+// scrolling the panel over it leaves the class alone.
+class KlasKiezer : public QComboBox {
+public:
+    explicit KlasKiezer(QWidget* ouder) : QComboBox(ouder) {
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        setMinimumContentsLength(12);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFocusPolicy(Qt::StrongFocus);
+        connect(this, &QComboBox::currentIndexChanged, this, [this](int i) { setToolTip(itemText(i)); });
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* e) override {
+        if (hasFocus())
+            QComboBox::wheelEvent(e);
+        else
+            e->ignore();
+    }
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        p.drawComplexControl(QStyle::CC_ComboBox, opt);
+        const QRect veld =
+            style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideRight, veld.width() - 2);
+        p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+    }
+};
+
+// A busy bar: the panel waits for the website and shows that it does.
+QProgressBar* bezigBalk(QWidget* ouder) {
+    auto* b = new QProgressBar(ouder);
+    b->setRange(0, 0);
+    b->setTextVisible(false);
+    b->setFixedHeight(6);
+    return b;
+}
+
+// Room between a text field's border and its text.
+void ruimte(QLineEdit* veld) {
+    veld->setTextMargins(6, 3, 6, 3);
 }
 
 QVBoxLayout* stapel(QWidget* w, int ruimte) {
@@ -77,10 +128,6 @@ PaneelVorm::PaneelVorm(PaneelModel& model, std::function<void()> sluit, QColor i
     voorbeeld_ = new Voorbeeld(model_.beeld(), inhoud_);
     lijst->addWidget(voorbeeld_);
 
-    laden_ = tekst(Taal::t("laden"), inhoud_);
-    kleur(laden_, PaneelStijl::secundair());
-    lijst->addWidget(laden_);
-
     const auto knop = [this](const char* sleutel, std::function<void()> doe) {
         auto* k = new QPushButton(Taal::t(sleutel));
         k->setObjectName(sleutel);
@@ -88,10 +135,26 @@ PaneelVorm::PaneelVorm(PaneelModel& model, std::function<void()> sluit, QColor i
         return k;
     };
     const auto kopieer = [this] { model_.kopieer(sluit_); };
+    const auto annuleer = [this] { sluit_(); };
+
+    laden_ = new QWidget(inhoud_);
+    ladenTekst_ = tekst(Taal::t("laden"), laden_);
+    kleur(ladenTekst_, PaneelStijl::secundair());
+    ladenBalk_ = bezigBalk(laden_);
+    ladenKnoppen_ = {knop("annuleer", annuleer), knop("kopieer", kopieer)};
+    // What is typed while the classes load goes to the instruction; a button with the
+    // keyboard would take a space for a click.
+    for (QPushButton* k : ladenKnoppen_)
+        k->setFocusPolicy(Qt::ClickFocus);
+    auto* ladenStapel = stapel(laden_, 12);
+    ladenStapel->addWidget(ladenTekst_);
+    ladenStapel->addWidget(ladenBalk_);
+    ladenStapel->addWidget(rij(ladenKnoppen_));
+    lijst->addWidget(laden_);
 
     uit_ = new QWidget(inhoud_);
     uitTekst_ = tekst(Taal::t("nietIngelogd"), uit_);
-    uitKnoppen_ = {knop("annuleer", [this] { sluit_(); }), knop("kopieer", kopieer),
+    uitKnoppen_ = {knop("annuleer", annuleer), knop("kopieer", kopieer),
                    knop("inloggen", [this] { model_.login(); })};
     uitKnoppen_.last()->setDefault(true);
     auto* uitStapel = stapel(uit_, 12);
@@ -101,15 +164,27 @@ PaneelVorm::PaneelVorm(PaneelModel& model, std::function<void()> sluit, QColor i
 
     geenKlas_ = new QWidget(inhoud_);
     geenKlasTekst_ = tekst(Taal::t("geenKlas"), geenKlas_);
-    geenKlasKnoppen_ = {knop("annuleer", [this] { sluit_(); }), knop("kopieer", kopieer)};
+    geenKlasKnoppen_ = {knop("annuleer", annuleer), knop("kopieer", kopieer)};
     geenKlasKnoppen_.last()->setDefault(true);
     auto* geenStapel = stapel(geenKlas_, 12);
     geenStapel->addWidget(geenKlasTekst_);
     geenStapel->addWidget(rij(geenKlasKnoppen_));
     lijst->addWidget(geenKlas_);
 
+    geenAntwoord_ = new QWidget(inhoud_);
+    geenAntwoordTekst_ = tekst(Taal::t("geenAntwoord"), geenAntwoord_);
+    geenAntwoordKnoppen_ = {knop("annuleer", annuleer), knop("kopieer", kopieer),
+                            knop("probeerOpnieuw", [this] { model_.laad(); })};
+    geenAntwoordKnoppen_.last()->setDefault(true);
+    auto* geenAntwoordStapel = stapel(geenAntwoord_, 12);
+    geenAntwoordStapel->addWidget(geenAntwoordTekst_);
+    geenAntwoordStapel->addWidget(rij(geenAntwoordKnoppen_));
+    lijst->addWidget(geenAntwoord_);
+
     klaar_ = new QWidget(inhoud_);
-    klaarKnoppen_ = {knop("kopieer", kopieer), knop("annuleer", [this] { sluit_(); })};
+    // Log in shows after the website said on a send that nobody is logged in.
+    klaarLogin_ = knop("inloggen", [this] { model_.login(); });
+    klaarKnoppen_ = {knop("kopieer", kopieer), knop("annuleer", annuleer), klaarLogin_};
     bouwKlaar(klaar_);
     lijst->addWidget(klaar_);
 
@@ -121,6 +196,8 @@ PaneelVorm::PaneelVorm(PaneelModel& model, std::function<void()> sluit, QColor i
 
     connect(&model_, &PaneelModel::veranderd, this, &PaneelVorm::ververs);
     ververs();
+    // The keyboard waits here while the classes load (toets).
+    setFocus();
 }
 
 QWidget* PaneelVorm::rij(const QList<QPushButton*>& knoppen) {
@@ -143,6 +220,7 @@ void PaneelVorm::bouwKlaar(QWidget* vorm) {
     aanwijzing_ = new QLineEdit(vorm);
     aanwijzing_->setPlaceholderText(Taal::t("aanwijzingVoorbeeld"));
     aanwijzing_->setFont(PaneelStijl::letter(15));
+    ruimte(aanwijzing_);
     connect(aanwijzing_, &QLineEdit::textEdited, &model_, &PaneelModel::zetAanwijzing);
     lijst->addWidget(aanwijzing_);
 
@@ -150,8 +228,7 @@ void PaneelVorm::bouwKlaar(QWidget* vorm) {
     auto* klasLijst = new QHBoxLayout(klasRij_);
     klasLijst->setContentsMargins(0, 0, 0, 0);
     klasLijst->addWidget(new QLabel(Taal::t("klas"), klasRij_));
-    klasKiezer_ = new QComboBox(klasRij_);
-    klasKiezer_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    klasKiezer_ = new KlasKiezer(klasRij_);
     connect(klasKiezer_, &QComboBox::activated, this, [this](int i) {
         if (i >= 0 && i < getoondeKlassen_.size()) model_.zetKlas(getoondeKlassen_[i].id);
     });
@@ -161,8 +238,8 @@ void PaneelVorm::bouwKlaar(QWidget* vorm) {
     wisbord_ = new Keuze(Taal::t("alsWisbordje"), Taal::t("alsWisbordjeUitleg"), vorm);
     kijk_ = new Keuze(Taal::t("laatZien"), Taal::t("laatZienUitleg"), vorm);
     vraag_ = new Keuze(Taal::t("alsVraag"), Taal::t("alsVraagUitleg"), vorm);
-    connect(wisbord_, &Keuze::clicked, this, [this] { model_.stuur("wisbord", sluit_); });
-    connect(kijk_, &Keuze::clicked, this, [this] { model_.stuur("kijk", sluit_); });
+    connect(wisbord_, &Keuze::clicked, this, [this] { model_.stuur(PaneelModel::Soort::wisbord, sluit_); });
+    connect(kijk_, &Keuze::clicked, this, [this] { model_.stuur(PaneelModel::Soort::kijk, sluit_); });
     connect(vraag_, &Keuze::clicked, this, [this] { model_.zetVraagOpen(true); });
     lijst->addWidget(wisbord_);
     lijst->addWidget(kijk_);
@@ -174,6 +251,8 @@ void PaneelVorm::bouwKlaar(QWidget* vorm) {
 
     status_ = tekst(QString(), vorm);
     lijst->addWidget(status_);
+    stuurBalk_ = bezigBalk(vorm);
+    lijst->addWidget(stuurBalk_);
 
     lijst->addWidget(rij(klaarKnoppen_));
 }
@@ -189,6 +268,13 @@ QWidget* PaneelVorm::bouwVraag() {
     auto* segmentLijst = new QHBoxLayout(segmenten);
     segmentLijst->setContentsMargins(0, 0, 0, 0);
     segmentLijst->setSpacing(0);
+    // The chosen kind stands out in the house navy; the others stay white.
+    segmenten->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: #1d1d1f; border: 1px solid %1;"
+                       " padding: 5px 8px; }"
+                       "QPushButton:checked { background: %2; color: white; border-color: %2;"
+                       " font-weight: 600; }")
+            .arg(PaneelStijl::grijs(0.8).name(), PaneelStijl::inkt().name()));
     soortGroep_ = new QButtonGroup(this);
     soortGroep_->setExclusive(true);
     const std::pair<QString, QString> soorten[] = {
@@ -211,48 +297,70 @@ QWidget* PaneelVorm::bouwVraag() {
     lijst->addWidget(label);
 
     antwoordVeld_ = new QLineEdit(vlak);
+    ruimte(antwoordVeld_);
     connect(antwoordVeld_, &QLineEdit::textEdited, &model_, &PaneelModel::zetAntwoord);
     lijst->addWidget(antwoordVeld_);
 
     stuurVraag_ = new QPushButton(Taal::t("stuurVraag"), vlak);
     stuurVraag_->setObjectName("stuurVraag");
     stuurVraag_->setDefault(true);
-    connect(stuurVraag_, &QPushButton::clicked, this, [this] { model_.stuur("vraag", sluit_); });
+    connect(stuurVraag_, &QPushButton::clicked, this,
+            [this] { model_.stuur(PaneelModel::Soort::vraag, sluit_); });
     lijst->addWidget(rij({stuurVraag_}));
     return vlak;
 }
 
-Keuze* PaneelVorm::kaart(const QString& soort) const {
-    if (soort == "wisbord") return wisbord_;
-    if (soort == "kijk") return kijk_;
-    if (soort == "vraag") return vraag_;
+Keuze* PaneelVorm::kaart(PaneelModel::Soort soort) const {
+    switch (soort) {
+    case PaneelModel::Soort::wisbord:
+        return wisbord_;
+    case PaneelModel::Soort::kijk:
+        return kijk_;
+    case PaneelModel::Soort::vraag:
+        return vraag_;
+    }
     return nullptr;
 }
 
 QLabel* PaneelVorm::standTekst() const {
     switch (model_.stand()) {
     case PaneelModel::Stand::laden:
-        return laden_;
+        return ladenTekst_;
     case PaneelModel::Stand::uit:
         return uitTekst_;
     case PaneelModel::Stand::geenKlas:
         return geenKlasTekst_;
+    case PaneelModel::Stand::geenAntwoord:
+        return geenAntwoordTekst_;
     case PaneelModel::Stand::klaar:
         return nullptr;
     }
     return nullptr;
 }
 
+QProgressBar* PaneelVorm::voortgang() const {
+    if (model_.stand() == PaneelModel::Stand::laden) return ladenBalk_;
+    if (model_.stand() == PaneelModel::Stand::klaar && model_.bezig()) return stuurBalk_;
+    return nullptr;
+}
+
 QList<QPushButton*> PaneelVorm::knoppen() const {
     switch (model_.stand()) {
     case PaneelModel::Stand::laden:
-        return {};
+        return ladenKnoppen_;
     case PaneelModel::Stand::uit:
         return uitKnoppen_;
     case PaneelModel::Stand::geenKlas:
         return geenKlasKnoppen_;
-    case PaneelModel::Stand::klaar:
-        return model_.vraagOpen() ? QList<QPushButton*>{stuurVraag_} + klaarKnoppen_ : klaarKnoppen_;
+    case PaneelModel::Stand::geenAntwoord:
+        return geenAntwoordKnoppen_;
+    case PaneelModel::Stand::klaar: {
+        QList<QPushButton*> uit =
+            model_.vraagOpen() ? QList<QPushButton*>{stuurVraag_} : QList<QPushButton*>{};
+        for (QPushButton* k : klaarKnoppen_)
+            if (k != klaarLogin_ || model_.loginNodig()) uit.append(k);
+        return uit;
+    }
     }
     return {};
 }
@@ -263,6 +371,7 @@ void PaneelVorm::ververs() {
     laden_->setVisible(stand == Stand::laden);
     uit_->setVisible(stand == Stand::uit);
     geenKlas_->setVisible(stand == Stand::geenKlas);
+    geenAntwoord_->setVisible(stand == Stand::geenAntwoord);
     klaar_->setVisible(stand == Stand::klaar);
 
     if (aanwijzing_->text() != model_.aanwijzing()) aanwijzing_->setText(model_.aanwijzing());
@@ -286,19 +395,31 @@ void PaneelVorm::ververs() {
     status_->setText(model_.status());
     status_->setVisible(!model_.status().isEmpty());
     kleur(status_, model_.fout() ? PaneelStijl::rood() : inkt_);
+    stuurBalk_->setVisible(model_.bezig());
+    klaarLogin_->setVisible(model_.loginNodig());
 
-    // Nothing reacts while a send is under way; afterwards the keyboard goes
-    // back where it was.
-    if (model_.bezig() && inhoud_->isEnabled()) {
+    // While a send is under way the form rests; Copy and Cancel stay, so the
+    // panel can always be left. Afterwards the keyboard goes back where it was.
+    const QList<QWidget*> formulier{aanwijzing_, klasRij_, wisbord_, kijk_, vraag_, vraagVorm_};
+    const bool vrij = !model_.bezig();
+    if (!vrij && aanwijzing_->isEnabled()) {
         laatsteFocus_ = QApplication::focusWidget();
-        if (laatsteFocus_ && !inhoud_->isAncestorOf(laatsteFocus_)) laatsteFocus_ = nullptr;
+        const bool inFormulier = std::any_of(formulier.begin(), formulier.end(), [this](QWidget* w) {
+            return laatsteFocus_ && (w == laatsteFocus_ || w->isAncestorOf(laatsteFocus_));
+        });
+        if (inFormulier)
+            setFocus(); // Escape still reaches the panel
+        else
+            laatsteFocus_ = nullptr;
     }
-    const bool wasUit = !inhoud_->isEnabled();
-    inhoud_->setEnabled(!model_.bezig());
-    if (wasUit && inhoud_->isEnabled() && laatsteFocus_) laatsteFocus_->setFocus();
+    const bool wasUit = !aanwijzing_->isEnabled();
+    for (QWidget* w : formulier)
+        w->setEnabled(vrij);
+    if (wasUit && vrij && laatsteFocus_) laatsteFocus_->setFocus();
 
     // The keyboard goes where the teacher types next.
     if (stand != getoond_ && stand == Stand::klaar) aanwijzing_->setFocus();
+    if (stand != getoond_ && stand == Stand::laden) setFocus();
     if (model_.vraagOpen() && !vraagGetoond_) antwoordVeld_->setFocus();
     getoond_ = stand;
     vraagGetoond_ = model_.vraagOpen();
@@ -306,15 +427,27 @@ void PaneelVorm::ververs() {
     Q_EMIT hoogteVeranderd();
 }
 
-bool PaneelVorm::toets(int sleutel) {
+bool PaneelVorm::toets(int sleutel, const QString& tekst) {
     using Stand = PaneelModel::Stand;
-    if (model_.bezig()) return false;
-    const Stand stand = model_.stand();
+    // Cancel is shown in every state, also while a send is under way.
     if (sleutel == Qt::Key_Escape) {
-        if (stand != Stand::klaar) return false;
         sluit_();
         return true;
     }
+    const Stand stand = model_.stand();
+    if (stand == Stand::laden) {
+        // Typed ahead: it shows in the instruction once the form appears.
+        const QString& al = model_.aanwijzing();
+        if (sleutel == Qt::Key_Backspace) {
+            model_.zetAanwijzing(al.left(std::max<qsizetype>(0, al.size() - 1)));
+            return true;
+        }
+        const bool drukbaar =
+            !tekst.isEmpty() && std::all_of(tekst.begin(), tekst.end(), [](QChar c) { return c.isPrint(); });
+        if (drukbaar) model_.zetAanwijzing(al + tekst);
+        return drukbaar;
+    }
+    if (model_.bezig()) return false;
     if (sleutel != Qt::Key_Return && sleutel != Qt::Key_Enter) return false;
     switch (stand) {
     case Stand::uit:
@@ -323,9 +456,12 @@ bool PaneelVorm::toets(int sleutel) {
     case Stand::geenKlas:
         model_.kopieer(sluit_);
         return true;
+    case Stand::geenAntwoord:
+        model_.laad();
+        return true;
     case Stand::klaar:
         if (!model_.vraagOpen()) return false;
-        model_.stuur("vraag", sluit_);
+        model_.stuur(PaneelModel::Soort::vraag, sluit_);
         return true;
     case Stand::laden:
         return false;

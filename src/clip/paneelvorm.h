@@ -12,19 +12,23 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class Voorbeeld;
 
 // The content of the send panel: title, preview and what fits the model's
-// state — waiting, log in, no class, or the form with the three cards. It keeps
-// no state of its own; every change of the model redraws it.
+// state — waiting, log in, no class, no answer, or the form with the three
+// cards. It keeps no state of its own; every change of the model redraws it.
+// Every state can be left: Cancel and Escape close the panel, also while it
+// waits for the website.
 class PaneelVorm : public QScrollArea {
     Q_OBJECT
 public:
     PaneelVorm(PaneelModel& model, std::function<void()> sluit, QColor inkt, QWidget* ouder = nullptr);
 
-    // Return and Escape as the state assigns them; true when the key did something.
-    bool toets(int sleutel);
+    // Return and Escape as the state assigns them, and what is typed while the
+    // classes load (`tekst`, the key's text); true when the key did something.
+    bool toets(int sleutel, const QString& tekst = {});
     // The height the content wants at the panel's width.
     int gewensteHoogte() const;
 
@@ -34,12 +38,14 @@ public:
     QLineEdit* aanwijzingVeld() const { return aanwijzing_; }
     QComboBox* klasKiezer() const { return klasKiezer_; }
     QWidget* klasRij() const { return klasRij_; }
-    Keuze* kaart(const QString& soort) const; // "wisbord", "kijk" or "vraag"
+    Keuze* kaart(PaneelModel::Soort soort) const;
     QWidget* vraagVorm() const { return vraagVorm_; }
     QList<QPushButton*> soortKnoppen() const { return soortKnoppen_; }
     QLineEdit* antwoordVeld() const { return antwoordVeld_; }
     QLabel* statusRegel() const { return status_; }
     QLabel* standTekst() const;
+    // The moving bar of the state shown while it waits for the website; none otherwise.
+    QProgressBar* voortgang() const;
     // The buttons of the state shown, left to right.
     QList<QPushButton*> knoppen() const;
     QWidget* inhoud() const { return inhoud_; }
@@ -61,7 +67,11 @@ private:
     QWidget* inhoud_;
     QLabel* titel_;
     Voorbeeld* voorbeeld_;
-    QLabel* laden_;
+    QWidget* laden_;
+    QLabel* ladenTekst_;
+    QProgressBar* ladenBalk_;
+    QWidget* geenAntwoord_;
+    QLabel* geenAntwoordTekst_;
     QWidget* uit_;
     QLabel* uitTekst_;
     QWidget* geenKlas_;
@@ -79,7 +89,9 @@ private:
     QList<QPushButton*> soortKnoppen_;
     QLineEdit* antwoordVeld_ = nullptr;
     QLabel* status_ = nullptr;
-    QList<QPushButton*> uitKnoppen_, geenKlasKnoppen_, klaarKnoppen_;
+    QProgressBar* stuurBalk_ = nullptr;
+    QList<QPushButton*> ladenKnoppen_, uitKnoppen_, geenKlasKnoppen_, geenAntwoordKnoppen_, klaarKnoppen_;
+    QPushButton* klaarLogin_ = nullptr;
     QPushButton* stuurVraag_ = nullptr;
     QWidget* laatsteFocus_ = nullptr;
     PaneelModel::Stand getoond_ = PaneelModel::Stand::laden;

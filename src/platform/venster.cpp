@@ -61,6 +61,17 @@ void zetPlakkend(QWidget* venster) {
 
 namespace Venster {
 
+void zetBuitenTaakbalk(QWidget* venster) {
+    xcb_connection_t* c = verbinding();
+    if (!c) return;
+    const xcb_window_t id = static_cast<xcb_window_t>(venster->winId());
+    const auto& a = atomen(c);
+    // Appended: Qt adds its own states to these when it maps the window.
+    const xcb_atom_t toestand[] = {a[zonderTaakbalk], a[zonderPager]};
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, a[staat], XCB_ATOM_ATOM, 32, 2, toestand);
+    xcb_flush(c);
+}
+
 void maakZwevend(QWidget* venster, bool neemtFocus) {
     // Override-redirect, as screen-capture and ink tools on X11 do: a managed
     // window, however "above", goes under a full-screen slideshow, and window

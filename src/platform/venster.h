@@ -13,6 +13,10 @@ namespace Venster {
 // focus. Only the application stacks it (raise()). Call before the window is
 // first shown. `neemtFocus` says whether it may ever take the focus.
 void maakZwevend(QWidget* venster, bool neemtFocus);
+// A window of the window manager's care that stays out of task bars and pagers
+// (a dialog that belongs to Brimvel, not a window of its own). Call before the
+// window is first shown.
+void zetBuitenTaakbalk(QWidget* venster);
 // Lets mouse events through to what lies beneath (empty input shape) without
 // unmapping the window.
 void zetDoorklikbaar(QWidget* venster, bool doorklikbaar);

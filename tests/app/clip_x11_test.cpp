@@ -281,7 +281,7 @@ TEST_F(Clip, SendingAsTaskPictureAndQuestionDeliversExactlyTheseFields) {
 
     struct Geval {
         const char* wat;
-        const char* kaart;
+        PaneelModel::Soort kaart;
         QString aanwijzing;
         const char* vraagSoort; // segment to press, or none
         QString antwoord;
@@ -293,10 +293,19 @@ TEST_F(Clip, SendingAsTaskPictureAndQuestionDeliversExactlyTheseFields) {
     const QJsonArray vraag{"aanwijzing", "beeld",          "kijken",     "klasId",
                            "vraag",      "vraag.antwoord", "vraag.soort"};
     const Geval gevallen[] = {
-        {"task", "wisbord", "Schrijf erbij", nullptr, {}, "wisbordje", "Staat als wisbordje klaar", basis},
-        {"picture", "kijk", "", nullptr, {}, "laat zien", "Staat op hun scherm", basis},
-        {"question with answer", "vraag", "Hoeveel?", "getal", "42", "vraag", "Staat als vraag klaar", vraag},
-        {"question without answer", "vraag", "Welke?", "abcd", "", "vraag", "Staat als vraag klaar", vraag},
+        {"task",
+         PaneelModel::Soort::wisbord,
+         "Schrijf erbij",
+         nullptr,
+         {},
+         "wisbordje",
+         "Staat als wisbordje klaar",
+         basis},
+        {"picture", PaneelModel::Soort::kijk, "", nullptr, {}, "laat zien", "Staat op hun scherm", basis},
+        {"question with answer", PaneelModel::Soort::vraag, "Hoeveel?", "getal", "42", "vraag",
+         "Staat als vraag klaar", vraag},
+        {"question without answer", PaneelModel::Soort::vraag, "Welke?", "abcd", "", "vraag",
+         "Staat als vraag klaar", vraag},
     };
     int n = 0;
     for (const Geval& g : gevallen) {
@@ -332,7 +341,7 @@ TEST_F(Clip, SendingAsTaskPictureAndQuestionDeliversExactlyTheseFields) {
         EXPECT_EQ(laatste.value("velden").toArray(), g.velden);
         EXPECT_EQ(laatste.value("soort").toString(), g.soort);
         EXPECT_EQ(laatste.value("aanwijzing").toString(), g.aanwijzing);
-        EXPECT_EQ(laatste.value("kijken").toBool(), QString(g.kaart) == "kijk");
+        EXPECT_EQ(laatste.value("kijken").toBool(), g.kaart == PaneelModel::Soort::kijk);
         if (g.vraagSoort)
             EXPECT_EQ(laatste.value("vraag").toObject(),
                       (QJsonObject{{"soort", g.vraagSoort}, {"antwoord", g.antwoord}}));
@@ -374,7 +383,7 @@ TEST_F(Clip, NotLoggedInWhenSendingShowsTheTextInRedAndKeepsWhatWasTyped) {
     ASSERT_TRUE(Hulp::wachtTot([&] { return v->vorm()->aanwijzingVeld()->hasFocus(); }));
     typ("Kijk goed");
     ASSERT_TRUE(Hulp::wachtTot([&] { return v->model()->aanwijzing() == "Kijk goed"; }));
-    klikOp(v->vorm()->kaart("wisbord"));
+    klikOp(v->vorm()->kaart(PaneelModel::Soort::wisbord));
     ASSERT_TRUE(Hulp::wachtTot([&] { return v->model()->fout(); }, 30000));
     EXPECT_TRUE(v->isVisible());
     QLabel* status = v->vorm()->statusRegel();

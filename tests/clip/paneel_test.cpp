@@ -1,4 +1,5 @@
 #include "basis/instellingen.h"
+#include "basis/log.h"
 #include "basis/taal.h"
 #include "clip/keuze.h"
 #include "clip/knipmaat.h"
@@ -11,18 +12,22 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
 
 using Stand = PaneelModel::Stand;
+using Soort = PaneelModel::Soort;
 using Antwoord = Website::Antwoord;
 
 QString clip(QSize maat = {400, 300}) {
@@ -87,7 +92,6 @@ TEST_F(SendPanel, WindowTitleSizeAndPreview) {
     EXPECT_LE(v->height(), 760);
     EXPECT_EQ(v->model()->stand(), Stand::laden);
     EXPECT_EQ(v->vorm()->standTekst()->text(), "Even kijken welke klassen je hebt…");
-    EXPECT_TRUE(v->vorm()->knoppen().isEmpty());
     // 800 × 200 scaled to fit the panel's width: wider than high, centred, within 230 points.
     Voorbeeld* vb = v->vorm()->voorbeeld();
     ASSERT_TRUE(vb->isVisibleTo(v));
@@ -142,7 +146,7 @@ TEST_F(SendPanel, KeepsClearOfTheToolbarAsItGrowsUntilTheTeacherMovesIt) {
     ASSERT_EQ(v->model()->stand(), Stand::klaar);
     EXPECT_FALSE(v->frameGeometry().intersects(balk));
     EXPECT_TRUE(scherm.contains(v->frameGeometry()));
-    QTest::mouseClick(v->vorm()->kaart("vraag"), Qt::LeftButton);
+    QTest::mouseClick(v->vorm()->kaart(Soort::vraag), Qt::LeftButton);
     ASSERT_TRUE(v->vorm()->vraagVorm()->isVisibleTo(v));
     EXPECT_FALSE(v->frameGeometry().intersects(balk));
 
@@ -163,16 +167,89 @@ TEST_F(SendPanel, ASecondClipReplacesTheFirstPanel) {
     EXPECT_EQ(tweede->vorm()->voorbeeld()->beeld().size(), QSize(100, 100));
 }
 
-TEST_F(SendPanel, ButtonsAndKeysPerState) {
+TEST_F(SendPanel, EveryStateShowsCancelAndEscapeClosesIt) {
+    struct Geval {
+        const char* wat;
+        std::optional<Antwoord> antwoord; // none: the website has not answered yet
+        bool geduldOp;                    // the panel stopped waiting
+        Stand stand;
+        QString tekst;
+        QStringList knoppen;
+        bool voortgang;
+    };
+    const Geval gevallen[] = {
+        {"loading",
+         std::nullopt,
+         false,
+         Stand::laden,
+         "Even kijken welke klassen je hebt…",
+         {"Annuleren", "Kopieer naar het klembord"},
+         true},
+        {"not logged in",
+         Antwoord{true, 200, QJsonObject{{"ingelogd", false}}},
+         false,
+         Stand::uit,
+         "Log eerst in als leerkracht, dan gaat het naar je klas.",
+         {"Annuleren", "Kopieer naar het klembord", "Inloggen (default)"},
+         false},
+        {"no class",
+         NepWebsite::ingelogd({}),
+         false,
+         Stand::geenKlas,
+         "Je hebt nog geen klas. Maak er een op de site.",
+         {"Annuleren", "Kopieer naar het klembord (default)"},
+         false},
+        {"no answer in time",
+         std::nullopt,
+         true,
+         Stand::geenAntwoord,
+         "De website gaf geen antwoord.",
+         {"Annuleren", "Kopieer naar het klembord", "Probeer opnieuw (default)"},
+         false},
+        {"no reply at all",
+         std::nullopt,
+         false,
+         Stand::geenAntwoord,
+         "De website gaf geen antwoord.",
+         {},
+         false},
+        {"ready",
+         NepWebsite::ingelogd(klassen(2)),
+         false,
+         Stand::klaar,
+         {},
+         {"Kopieer naar het klembord", "Annuleren"},
+         false},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        Paneel::zetOmgeving({&web,
+                             [this](const QString& t) { meldingen << t; },
+                             {},
+                             g.geduldOp ? std::chrono::milliseconds(50) : std::chrono::milliseconds(60'000)});
+        Paneel::toon(clip());
+        PaneelVenster* v = Paneel::venster();
+        if (g.antwoord || (g.stand == Stand::geenAntwoord && !g.geduldOp)) web.antwoord(g.antwoord);
+        ASSERT_TRUE(Hulp::wachtTot([&] { return v->model()->stand() == g.stand; }));
+        PaneelVorm* f = v->vorm();
+        if (f->standTekst()) EXPECT_EQ(f->standTekst()->text(), g.tekst);
+        if (!g.knoppen.isEmpty()) EXPECT_EQ(teksten(f->knoppen()), g.knoppen);
+        for (QPushButton* k : f->knoppen())
+            EXPECT_TRUE(k->isVisibleTo(v) && k->isEnabled()) << k->text().toStdString();
+        EXPECT_EQ(f->voortgang() && f->voortgang()->isVisibleTo(v), g.voortgang);
+        ASSERT_TRUE(v->isVisible());
+        toets(v, Qt::Key_Escape);
+        EXPECT_FALSE(v->isVisible());
+        while (web.open() > 0)
+            web.antwoord(std::nullopt);
+    }
+    EXPECT_TRUE(meldingen.isEmpty());
+}
+
+TEST_F(SendPanel, ReturnPerState) {
     {
         PaneelVenster* v = open(Antwoord{true, 200, QJsonObject{{"ingelogd", false}}});
         ASSERT_EQ(v->model()->stand(), Stand::uit);
-        EXPECT_EQ(v->vorm()->standTekst()->text(), "Log eerst in als leerkracht, dan gaat het naar je klas.");
-        EXPECT_EQ(teksten(v->vorm()->knoppen()),
-                  (QStringList{"Annuleren", "Kopieer naar het klembord", "Inloggen (default)"}));
-        toets(v, Qt::Key_Escape); // Escape belongs to the ready state only
-        EXPECT_TRUE(v->isVisible() || !v->isHidden());
-        EXPECT_EQ(web.logins, 0);
         toets(v, Qt::Key_Return);
         EXPECT_EQ(web.logins, 1);
         // After the login the panel loads again.
@@ -185,12 +262,64 @@ TEST_F(SendPanel, ButtonsAndKeysPerState) {
         PaneelVenster* v = open(NepWebsite::ingelogd({}));
         v->show();
         ASSERT_EQ(v->model()->stand(), Stand::geenKlas);
-        EXPECT_EQ(teksten(v->vorm()->knoppen()),
-                  (QStringList{"Annuleren", "Kopieer naar het klembord (default)"}));
         toets(v, Qt::Key_Return); // copies and closes
         EXPECT_EQ(meldingen, QStringList{"Gekopieerd"});
         EXPECT_FALSE(v->isVisible());
     }
+}
+
+TEST_F(SendPanel, WordsTypedWhileTheClassesLoadGoToTheInstruction) {
+    PaneelVenster* v = open(std::nullopt);
+    ASSERT_TRUE(Hulp::wachtTot([v] { return v->isActiveWindow(); }));
+    // A space must not press a button, a backspace takes back the last letter.
+    QTest::keyClicks(QApplication::focusWidget(), "Wat zie jj");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(QApplication::focusWidget(), "e?");
+    ASSERT_TRUE(v->isVisible());
+    web.antwoord(NepWebsite::ingelogd(klassen(2)));
+    ASSERT_TRUE(Hulp::wachtTot([v] { return v->model()->stand() == Stand::klaar; }));
+    EXPECT_EQ(v->vorm()->aanwijzingVeld()->text(), "Wat zie je?");
+    EXPECT_TRUE(v->vorm()->aanwijzingVeld()->hasFocus());
+    QTest::keyClicks(v->vorm()->aanwijzingVeld(), " Kijk");
+    EXPECT_EQ(v->model()->aanwijzing(), "Wat zie je? Kijk");
+}
+
+TEST_F(SendPanel, AWebsiteThatDoesNotAnswerIsToldAndThePanelCanBeLeftOrTriedAgain) {
+    QFile::remove(Log::pad());
+    Paneel::zetOmgeving(
+        {&web, [this](const QString& t) { meldingen << t; }, {}, std::chrono::milliseconds(50)});
+    Paneel::toon(clip());
+    PaneelVenster* v = Paneel::venster();
+    ASSERT_TRUE(Hulp::wachtTot([v] { return v->model()->stand() == Stand::geenAntwoord; }));
+    QFile log(Log::pad());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString regels = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(regels.contains("Klassen laden: " + Taal::site() + " gaf binnen 0.05 s geen antwoord"))
+        << regels.toStdString();
+
+    // Try again: a late reply to the first question no longer counts.
+    toets(v, Qt::Key_Return);
+    ASSERT_EQ(web.vragen.size(), 2);
+    EXPECT_EQ(v->model()->stand(), Stand::laden);
+    web.antwoord(Antwoord{true, 200, QJsonObject{{"ingelogd", false}}});
+    web.antwoord(NepWebsite::ingelogd(klassen(2)));
+    ASSERT_TRUE(Hulp::wachtTot([v] { return v->model()->stand() == Stand::klaar; }));
+
+    // A send the website leaves unanswered: the form comes back with the message...
+    PaneelVorm* f = v->vorm();
+    QTest::mouseClick(f->kaart(Soort::wisbord), Qt::LeftButton);
+    ASSERT_TRUE(v->model()->bezig());
+    ASSERT_TRUE(f->voortgang());
+    EXPECT_TRUE(f->voortgang()->isVisibleTo(v));
+    ASSERT_TRUE(Hulp::wachtTot([v] { return !v->model()->bezig(); }));
+    EXPECT_EQ(f->statusRegel()->text(), "De website gaf geen antwoord.");
+    EXPECT_TRUE(v->model()->fout());
+    EXPECT_TRUE(f->kaart(Soort::wisbord)->isEnabled());
+    EXPECT_FALSE(f->voortgang());
+    // ...and when the class got it after all, the teacher hears so and the panel closes.
+    web.antwoord(Antwoord{true, 200, std::nullopt});
+    ASSERT_TRUE(Hulp::wachtTot([v] { return !v->isVisible(); }));
+    EXPECT_EQ(meldingen, QStringList{"Staat als wisbordje klaar"});
 }
 
 TEST_F(SendPanel, ReadyFormWithOneClassHasNoPicker) {
@@ -200,9 +329,9 @@ TEST_F(SendPanel, ReadyFormWithOneClassHasNoPicker) {
     ASSERT_EQ(v->model()->stand(), Stand::klaar);
     EXPECT_FALSE(f->klasRij()->isVisibleTo(v));
     EXPECT_EQ(f->aanwijzingVeld()->placeholderText(), "Bijvoorbeeld: wat zie je hier?");
-    EXPECT_EQ(f->kaart("wisbord")->kop(), "Stuur als opgave · wisbordje");
-    EXPECT_EQ(f->kaart("kijk")->uitleg(), "Alleen kijken, zolang jij deelt");
-    EXPECT_EQ(f->kaart("vraag")->kop(), "Stuur als vraag");
+    EXPECT_EQ(f->kaart(Soort::wisbord)->kop(), "Stuur als opgave · wisbordje");
+    EXPECT_EQ(f->kaart(Soort::kijk)->uitleg(), "Alleen kijken, zolang jij deelt");
+    EXPECT_EQ(f->kaart(Soort::vraag)->kop(), "Stuur als vraag");
     EXPECT_EQ(teksten(f->knoppen()), (QStringList{"Kopieer naar het klembord", "Annuleren"}));
     EXPECT_FALSE(f->statusRegel()->isVisibleTo(v));
 
@@ -212,7 +341,7 @@ TEST_F(SendPanel, ReadyFormWithOneClassHasNoPicker) {
     EXPECT_TRUE(v->isVisible());
 
     // The card's whole surface is the button: a click near its corner counts.
-    Keuze* vraag = f->kaart("vraag");
+    Keuze* vraag = f->kaart(Soort::vraag);
     QTest::mouseClick(vraag, Qt::LeftButton, {}, QPoint(vraag->width() - 4, vraag->height() - 4));
     EXPECT_TRUE(v->model()->vraagOpen());
     EXPECT_FALSE(vraag->isVisibleTo(v));
@@ -246,30 +375,134 @@ TEST_F(SendPanel, ReadyFormWithTwoClassesAndAFailedSend) {
 
     QTest::keyClicks(f->aanwijzingVeld(), "Wat zie je?");
     EXPECT_EQ(v->model()->aanwijzing(), "Wat zie je?");
-    QTest::mouseClick(f->kaart("kijk"), Qt::LeftButton);
-    // While sending nothing reacts, Cancel and Copy included.
+    QTest::mouseClick(f->kaart(Soort::kijk), Qt::LeftButton);
+    // While sending the form rests and shows that it waits; Copy and Cancel stay.
     ASSERT_TRUE(v->model()->bezig());
-    EXPECT_FALSE(f->inhoud()->isEnabled());
+    for (QWidget* w : QList<QWidget*>{f->aanwijzingVeld(), f->klasKiezer(), f->kaart(Soort::wisbord),
+                                      f->kaart(Soort::kijk), f->kaart(Soort::vraag)})
+        EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+    ASSERT_TRUE(f->voortgang());
+    EXPECT_TRUE(f->voortgang()->isVisibleTo(v));
+    EXPECT_EQ(teksten(f->knoppen()), (QStringList{"Kopieer naar het klembord", "Annuleren"}));
     for (QPushButton* k : f->knoppen())
-        EXPECT_FALSE(k->isEnabled()) << k->text().toStdString();
-    toets(v, Qt::Key_Escape);
-    EXPECT_TRUE(v->isVisible());
+        EXPECT_TRUE(k->isEnabled()) << k->text().toStdString();
     EXPECT_EQ(f->statusRegel()->text(), "Bezig met sturen…");
 
     web.antwoord(Antwoord{false, 401, QJsonObject{{"fout", "niet ingelogd"}}});
     ASSERT_TRUE(Hulp::wachtTot([v] { return !v->model()->bezig(); }));
-    EXPECT_TRUE(f->inhoud()->isEnabled());
+    EXPECT_TRUE(f->aanwijzingVeld()->isEnabled());
     ASSERT_TRUE(f->statusRegel()->isVisibleTo(v));
     EXPECT_EQ(f->statusRegel()->text(), "Log eerst in als leerkracht, dan gaat het naar je klas.");
     EXPECT_EQ(f->statusRegel()->palette().color(QPalette::WindowText), QColor(255, 59, 48));
     EXPECT_EQ(f->aanwijzingVeld()->text(), "Wat zie je?");
     EXPECT_EQ(Instellingen::lees(Instellingen::klas), "k3");
+    // It says log in first, so it offers the login; what was typed survives it.
+    ASSERT_EQ(teksten(f->knoppen()), (QStringList{"Kopieer naar het klembord", "Annuleren", "Inloggen"}));
+    EXPECT_TRUE(f->knoppen().last()->isVisibleTo(v));
+    QTest::mouseClick(f->knoppen().last(), Qt::LeftButton);
+    EXPECT_EQ(web.logins, 1);
+    web.daarna();
+    web.antwoord(NepWebsite::ingelogd(klassen(3)));
+    ASSERT_TRUE(Hulp::wachtTot([v] { return v->model()->stand() == Stand::klaar; }));
+    EXPECT_FALSE(f->statusRegel()->isVisibleTo(v));
+    EXPECT_EQ(teksten(f->knoppen()), (QStringList{"Kopieer naar het klembord", "Annuleren"}));
+    EXPECT_EQ(f->aanwijzingVeld()->text(), "Wat zie je?");
+    EXPECT_EQ(v->model()->klas(), "k3");
 
     // A later send that succeeds closes the panel with its notice.
-    QTest::mouseClick(f->kaart("wisbord"), Qt::LeftButton);
+    QTest::mouseClick(f->kaart(Soort::wisbord), Qt::LeftButton);
     web.antwoord(Antwoord{true, 200, std::nullopt});
     ASSERT_TRUE(Hulp::wachtTot([v] { return !v->isVisible(); }));
     EXPECT_EQ(meldingen, QStringList{"Staat als wisbordje klaar"});
+}
+
+TEST_F(SendPanel, CancelWhileSendingClosesAndTheSendStillReportsItsOutcome) {
+    PaneelVenster* v = open(NepWebsite::ingelogd(klassen(2)));
+    v->show();
+    QTest::mouseClick(v->vorm()->kaart(Soort::kijk), Qt::LeftButton);
+    ASSERT_TRUE(v->model()->bezig());
+    toets(v, Qt::Key_Escape);
+    EXPECT_FALSE(v->isVisible());
+    web.antwoord(Antwoord{true, 200, std::nullopt});
+    ASSERT_TRUE(Hulp::wachtTot([this] { return !meldingen.isEmpty(); }));
+    EXPECT_EQ(meldingen, QStringList{"Staat op hun scherm"});
+}
+
+TEST_F(SendPanel, ALongClassNameIsCutShortAndTheWheelLeavesTheClassAloneUnlessThePickerHasTheFocus) {
+    QJsonArray lijst = klassen(3);
+    const QString lang = "Groep 8 " + QString("met een heel lange naam ").repeated(8);
+    lijst.append(QJsonObject{{"id", "lang"}, {"naam", lang}});
+    PaneelVenster* v = open(NepWebsite::ingelogd(lijst, "lang"));
+    v->show();
+    PaneelVorm* f = v->vorm();
+    ASSERT_TRUE(Hulp::wachtTot([f] { return f->klasKiezer()->isVisible(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(v->width(), 600);
+    EXPECT_LE(f->inhoud()->width(), f->viewport()->width());
+    QList<QWidget*> delen{f->klasKiezer(), f->kaart(Soort::wisbord), f->kaart(Soort::vraag)};
+    for (QPushButton* k : f->knoppen())
+        delen << k;
+    for (QWidget* w : delen)
+        EXPECT_LE(w->mapTo(f->viewport(), QPoint(w->width(), 0)).x(), f->viewport()->width())
+            << w->metaObject()->className();
+    EXPECT_EQ(f->klasKiezer()->toolTip(), lang); // the whole name, where it does not fit
+
+    // Scrolling the panel over the picker leaves the class alone...
+    const QPoint midden = f->klasKiezer()->rect().center();
+    const auto wiel = [&] {
+        QWheelEvent e(midden, f->klasKiezer()->mapToGlobal(midden), {}, {0, 120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f->klasKiezer(), &e);
+    };
+    f->aanwijzingVeld()->setFocus();
+    wiel();
+    EXPECT_EQ(v->model()->klas(), "lang");
+    // ...a picker the teacher chose with the keyboard or a click takes it.
+    f->klasKiezer()->setFocus();
+    ASSERT_TRUE(Hulp::wachtTot([f] { return f->klasKiezer()->hasFocus(); }));
+    wiel();
+    EXPECT_EQ(v->model()->klas(), "k3");
+}
+
+TEST_F(SendPanel, TheChosenAnswerKindStandsOutAndTextKeepsClearOfItsBorder) {
+    PaneelVenster* v = open(NepWebsite::ingelogd(klassen(2)));
+    v->show();
+    PaneelVorm* f = v->vorm();
+    v->model()->zetVraagOpen(true);
+    ASSERT_TRUE(Hulp::wachtTot([f] { return f->vraagVorm()->isVisible(); }));
+    const auto licht = [](QWidget* w) {
+        const QImage beeld = w->grab().toImage();
+        double som = 0;
+        for (int y = 0; y < beeld.height(); ++y)
+            for (int x = 0; x < beeld.width(); ++x)
+                som += QColor(beeld.pixel(x, y)).lightness();
+        return som / (beeld.width() * beeld.height());
+    };
+    const QList<QPushButton*> segmenten = f->soortKnoppen();
+    ASSERT_TRUE(segmenten[0]->isChecked());
+    EXPECT_GT(licht(segmenten[1]) - licht(segmenten[0]), 100);
+    EXPECT_GT(licht(segmenten[2]) - licht(segmenten[0]), 100);
+
+    // The first dark pixel of the text, counted from the field's left edge.
+    const auto links = [](QLineEdit* veld) {
+        veld->setText("WWW");
+        const QImage beeld = veld->grab().toImage();
+        for (int x = 0; x < beeld.width(); ++x)
+            for (int y = beeld.height() / 4; y < beeld.height() * 3 / 4; ++y)
+                if (QColor(beeld.pixel(x, y)).lightness() < 100) return x;
+        return -1;
+    };
+    EXPECT_GE(links(f->aanwijzingVeld()), 8);
+    EXPECT_GE(links(f->antwoordVeld()), 8);
+}
+
+TEST_F(SendPanel, ItComesBackWhenMinimised) {
+    PaneelVenster* v = open(NepWebsite::ingelogd(klassen(2)));
+    v->show();
+    v->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(Hulp::wachtTot([v] { return !(v->windowState() & Qt::WindowMinimized); }));
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_FALSE(v->windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
 TEST_F(SendPanel, EscapeCancelsTheReadyPanel) {

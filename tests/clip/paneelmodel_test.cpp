@@ -16,6 +16,7 @@ namespace {
 
 using Stand = PaneelModel::Stand;
 using Antwoord = Website::Antwoord;
+using Soort = PaneelModel::Soort;
 
 QString clip(QSize maat = {40, 30}, QColor kleur = Qt::darkGreen) {
     QImage beeld(maat, QImage::Format_RGB32);
@@ -67,7 +68,7 @@ TEST(PaneelModel, ReadingTheLoadReply) {
     const QJsonArray twee = klassen({{"k1", "Groep 7"}, {"k2", "Groep 8"}});
     const QList<PaneelModel::Klas> k12{{"k1", "Groep 7"}, {"k2", "Groep 8"}};
     const Geval gevallen[] = {
-        {"no reply", std::nullopt, {}, Stand::uit, {}, {}},
+        {"no reply: the website did not answer", std::nullopt, {}, Stand::geenAntwoord, {}, {}},
         {"no JSON object", Antwoord{true, 200, std::nullopt}, {}, Stand::uit, {}, {}},
         {"ingelogd missing", Antwoord{true, 200, QJsonObject{{"klassen", twee}}}, {}, Stand::uit, {}, {}},
         {"ingelogd false", Antwoord{true, 200, QJsonObject{{"ingelogd", false}}}, {}, Stand::uit, {}, {}},
@@ -120,12 +121,12 @@ TEST(PaneelModel, ReadingTheLoadReply) {
 
 TEST(PaneelModel, RequestBodies) {
     const QString beeld = "data:image/jpeg;base64,AAAA";
-    EXPECT_EQ(PaneelModel::body("wisbord", "k1", beeld, "", "tekst", "x"),
+    EXPECT_EQ(PaneelModel::body(Soort::wisbord, "k1", beeld, "", "tekst", "x"),
               (QJsonObject{{"klasId", "k1"}, {"beeld", beeld}, {"aanwijzing", ""}, {"kijken", false}}));
     EXPECT_EQ(
-        PaneelModel::body("kijk", "k2", beeld, "Kijk goed", "getal", "4"),
+        PaneelModel::body(Soort::kijk, "k2", beeld, "Kijk goed", "getal", "4"),
         (QJsonObject{{"klasId", "k2"}, {"beeld", beeld}, {"aanwijzing", "Kijk goed"}, {"kijken", true}}));
-    EXPECT_EQ(PaneelModel::body("vraag", "k1", beeld, " Hoeveel? ", "getal", ""),
+    EXPECT_EQ(PaneelModel::body(Soort::vraag, "k1", beeld, " Hoeveel? ", "getal", ""),
               (QJsonObject{{"klasId", "k1"},
                            {"beeld", beeld},
                            {"aanwijzing", " Hoeveel? "},
@@ -149,24 +150,25 @@ TEST(PaneelModel, LoadingGoesThroughLadenAndSettlesOnTheReply) {
 
 TEST(PaneelModel, SendingStoresTheClassAndReportsTheOutcome) {
     struct Geval {
-        const char* soort;
+        Soort soort;
         std::optional<Antwoord> antwoord;
         QString melding; // on success
         QString status;  // on failure
     };
     const Geval gevallen[] = {
-        {"wisbord", Antwoord{true, 200, QJsonObject{{"ok", true}}}, "Staat als wisbordje klaar", {}},
-        {"kijk", Antwoord{true, 204, std::nullopt}, "Staat op hun scherm", {}},
-        {"vraag", Antwoord{true, 200, std::nullopt}, "Staat als vraag klaar", {}},
-        {"vraag",
+        {Soort::wisbord, Antwoord{true, 200, QJsonObject{{"ok", true}}}, "Staat als wisbordje klaar", {}},
+        {Soort::kijk, Antwoord{true, 204, std::nullopt}, "Staat op hun scherm", {}},
+        {Soort::vraag, Antwoord{true, 200, std::nullopt}, "Staat als vraag klaar", {}},
+        {Soort::vraag,
          Antwoord{false, 401, QJsonObject{{"fout", "niet ingelogd"}}},
          {},
          "Log eerst in als leerkracht, dan gaat het naar je klas."},
-        {"kijk", Antwoord{false, 500, std::nullopt}, {}, "Dat lukte niet. Probeer het nog eens."},
-        {"wisbord", std::nullopt, {}, "Dat lukte niet. Probeer het nog eens."},
+        {Soort::kijk, Antwoord{false, 500, std::nullopt}, {}, "Dat lukte niet. Probeer het nog eens."},
+        {Soort::wisbord, std::nullopt, {}, "Dat lukte niet. Probeer het nog eens."},
     };
     for (const Geval& g : gevallen) {
-        SCOPED_TRACE(std::string(g.soort) + " " + (g.antwoord ? std::to_string(g.antwoord->status) : "none"));
+        SCOPED_TRACE(PaneelModel::naam(g.soort).toStdString() + " " +
+                     (g.antwoord ? std::to_string(g.antwoord->status) : "none"));
         Opstelling o;
         o.laad(NepWebsite::ingelogd(klassen({{"k1", "Groep 7"}, {"k2", "Groep 8"}})));
         o.model.zetKlas("k2");
@@ -208,7 +210,7 @@ TEST(PaneelModel, ASendStillShowsItsNoticeWhenThePanelIsGone) {
     QStringList meldingen;
     auto model = std::make_unique<PaneelModel>(clip(), web, [&](const QString& t) { meldingen << t; });
     int gesloten = 0;
-    model->stuur("kijk", [&] { ++gesloten; });
+    model->stuur(Soort::kijk, [&] { ++gesloten; });
     model.reset();
     web.antwoord(Antwoord{true, 200, std::nullopt});
     ASSERT_TRUE(Hulp::wachtTot([&] { return !meldingen.isEmpty(); }));
