@@ -114,6 +114,7 @@ void PaneelVenster::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
     if (!gesloten_) {
         gesloten_ = true;
+        model_->gesloten();
         Toetsenbord::geefTerug();
     }
 }

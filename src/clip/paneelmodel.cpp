@@ -6,6 +6,7 @@
 #include "clip/knipmaat.h"
 
 #include <QClipboard>
+#include <QCoro/QCoroTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -217,4 +218,30 @@ void PaneelModel::login() {
     website_.inloggen([zelf = QPointer<PaneelModel>(this)] {
         if (zelf) zelf->laad();
     });
+    // The website calls back only for a login window it opened now; one that was open
+    // already is only brought forward.
+    if (!speurt_) speurLogin();
+}
+
+QCoro::Task<> PaneelModel::speurLogin() {
+    QPointer<PaneelModel> zelf(this);
+    speurt_ = true;
+    while (true) {
+        co_await QCoro::sleepFor(speurTijd_);
+        if (!zelf) co_return;
+        if (dicht_ || !wachtOpLogin()) break;
+        if (stand_ == Stand::laden) continue; // a load under way answers the question itself
+        const quint64 nr = lading_;
+        const std::optional<Website::Antwoord> antwoord =
+            co_await website_.api("GET", Website::extensiePad, std::nullopt);
+        if (!zelf) co_return;
+        if (dicht_ || !wachtOpLogin()) break;
+        if (nr != lading_) continue;
+        const Stand stand = lees(antwoord, std::nullopt).stand;
+        if (stand == Stand::klaar || stand == Stand::geenKlas) {
+            laad();
+            break;
+        }
+    }
+    speurt_ = false;
 }

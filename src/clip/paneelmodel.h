@@ -38,6 +38,9 @@ public:
     // How long the panel waits for the website before it says it did not answer.
     // The request itself keeps its own, longer limit; a late reply still counts.
     static constexpr std::chrono::milliseconds standaardGeduld{20'000};
+    // How often the panel asks again whether the teacher is logged in, once Log in was
+    // pressed: a login in a login window that was already open reaches it too.
+    static constexpr std::chrono::milliseconds standaardSpeurTijd{2'000};
 
     struct Klas {
         QString id;
@@ -62,6 +65,9 @@ public:
     // The website said, on a send, that nobody is logged in: the panel offers the login.
     bool loginNodig() const { return loginNodig_; }
     void zetGeduld(std::chrono::milliseconds geduld) { geduld_ = geduld; }
+    void zetSpeurTijd(std::chrono::milliseconds tijd) { speurTijd_ = tijd; }
+    // The panel closed: the model asks the website nothing more of its own accord.
+    void gesloten() { dicht_ = true; }
 
     void zetKlas(const QString& id);
     void zetAanwijzing(const QString& tekst);
@@ -78,7 +84,8 @@ public:
     // Puts the picture on the clipboard and closes the panel; false (and nothing
     // happens) when the clip text holds no picture.
     bool kopieer(const std::function<void()>& sluit);
-    // Opens the website's login; the classes load again once it succeeded.
+    // Opens the website's login; the classes load again once it succeeded, also
+    // when the login happens in a login window that was open already.
     void login();
 
     // The request body of a send, exactly as it goes to the website.
@@ -107,6 +114,8 @@ private:
     QCoro::Task<> laadTaak(quint64 nr);
     QCoro::Task<> stuurTaak(quint64 nr, Soort soort, QJsonObject body, std::function<void()> sluit);
     void geenAntwoord(const QString& wat);
+    QCoro::Task<> speurLogin();
+    bool wachtOpLogin() const { return stand_ == Stand::uit || loginNodig_; }
     template <typename T> void zet(T& veld, const T& waarde);
 
     Website& website_;
@@ -124,6 +133,9 @@ private:
     bool bezig_ = false;
     bool loginNodig_ = false;
     std::chrono::milliseconds geduld_ = standaardGeduld;
+    std::chrono::milliseconds speurTijd_ = standaardSpeurTijd;
+    bool speurt_ = false;
+    bool dicht_ = false;
     // Numbers of the last load and the last send started: only their replies decide.
     quint64 lading_ = 0;
     quint64 zending_ = 0;

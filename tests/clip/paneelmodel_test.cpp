@@ -260,3 +260,22 @@ TEST(PaneelModel, LoginLoadsTheClassesAgainAfterwards) {
     ASSERT_TRUE(Hulp::wachtTot([&] { return o.model.stand() == Stand::klaar; }));
     EXPECT_EQ(o.model.klas(), "k3");
 }
+
+TEST(PaneelModel, ALoginInALoginWindowThatWasAlreadyOpenAlsoLoadsTheClasses) {
+    Opstelling o;
+    o.model.zetSpeurTijd(std::chrono::milliseconds(10));
+    o.laad(Antwoord{true, 200, QJsonObject{{"ingelogd", false}}});
+    // The website only brings its open login window forward and never calls back.
+    o.model.login();
+    ASSERT_EQ(o.web.logins, 1);
+    const auto beantwoord = [&](std::optional<Antwoord> a) {
+        ASSERT_TRUE(Hulp::wachtTot([&] { return o.web.open() == 1; }));
+        EXPECT_EQ(o.web.vragen.last().method, "GET");
+        o.web.antwoord(std::move(a));
+    };
+    beantwoord(Antwoord{true, 200, QJsonObject{{"ingelogd", false}}}); // not yet
+    beantwoord(NepWebsite::ingelogd(klassen({{"k3", "Groep 5"}})));    // logged in meanwhile
+    beantwoord(NepWebsite::ingelogd(klassen({{"k3", "Groep 5"}})));    // the panel loads again
+    ASSERT_TRUE(Hulp::wachtTot([&] { return o.model.stand() == Stand::klaar; }));
+    EXPECT_EQ(o.model.klas(), "k3");
+}
