@@ -15,6 +15,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <algorithm>
 
 using namespace std::chrono_literals;
 
@@ -39,9 +40,20 @@ Statusmenu::Statusmenu(Bediening& baas, MenuDiensten diensten, OpenBijInloggen& 
     zetIcoon();
     icoon_->setToolTip(Taal::t("naam"));
     icoon_->setContextMenu(menu_.get());
-    // A click opens the menu too, as on a menu bar; the context click already does.
+    // A click opens the menu too, as on a menu bar; the context click already does. Both open
+    // it against the icon, as a panel's own menus do: at the pointer, a panel at the bottom of
+    // the screen would see it pushed up far above the icon.
     connect(icoon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::Trigger) menu_->popup(QCursor::pos());
+        const QRect bij = icoon_->geometry();
+        if (r == QSystemTrayIcon::Trigger) {
+            if (bij.isEmpty())
+                menu_->popup(QCursor::pos());
+            else
+                openBij(bij);
+        } else if (r == QSystemTrayIcon::Context && !bij.isEmpty() && menu_->isVisible()) {
+            // Qt opened it at the pointer before it told us.
+            menu_->move(plekBij(bij, menu_->size()));
+        }
     });
     icoon_->show();
     // A panel may start, stop or restart while Brimvel runs. Qt tells no one
@@ -88,11 +100,18 @@ void Statusmenu::open(const QPoint& plek) {
 void Statusmenu::openBij(const QRect& anker) {
     // The size the menu takes once shown, with its style's margins.
     menu_->ensurePolished();
-    const QSize maat = menu_->sizeHint();
+    menu_->popup(plekBij(anker, menu_->sizeHint()));
+}
+
+QPoint Statusmenu::plekBij(const QRect& anker, QSize maat) {
     QPoint plek(anker.left(), anker.top() - maat.height());
     const QScreen* scherm = QGuiApplication::screenAt(anker.center());
-    if (scherm && plek.y() < scherm->availableGeometry().top()) plek.setY(anker.bottom() + 1);
-    menu_->popup(plek);
+    if (!scherm) return plek;
+    if (plek.y() < scherm->availableGeometry().top()) plek.setY(anker.bottom() + 1);
+    // Sideways the whole screen counts: a panel's icon lies outside the area left for windows.
+    const QRect vlak = scherm->geometry();
+    plek.setX(std::clamp(plek.x(), vlak.left(), std::max(vlak.left(), vlak.right() + 1 - maat.width())));
+    return plek;
 }
 
 void Statusmenu::zetIcoon() {

@@ -60,6 +60,9 @@ public:
     void open(const QPoint& plek);
     // Opens the menu just above `anker` (a button, global), or below it where there is no room above.
     void openBij(const QRect& anker);
+    // Where the menu of size `maat` goes for `anker`: just above it, else just below it, within
+    // its screen.
+    static QPoint plekBij(const QRect& anker, QSize maat);
 
 protected:
     bool eventFilter(QObject* doel, QEvent* e) override;

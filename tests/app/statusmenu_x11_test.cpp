@@ -21,8 +21,8 @@ namespace {
 // A tray host on the test's display, as a panel would be.
 struct Trayer {
     QProcess p;
-    Trayer() {
-        p.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "32",
+    explicit Trayer(const char* rand = "top") {
+        p.start("trayer", {"--edge", rand, "--align", "right", "--widthtype", "request", "--height", "32",
                            "--transparent", "false"});
         EXPECT_TRUE(Hulp::wachtTot([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 15000));
     }
@@ -195,4 +195,25 @@ TEST(TrayHost, TheToolbarsQuickLookAgreesWithQtsOwnCheckWithAndWithoutAHost) {
     EXPECT_FALSE(vak->opEersteGezicht());
     Trayer trayer;
     EXPECT_TRUE(eens(true));
+}
+
+TEST_F(StatusmenuX11, TheTrayMenuOpensAgainstTheIconOfABottomPanel) {
+    if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "the desktop's own panel holds the tray";
+    Trayer trayer("bottom");
+    start({"brimvel"}, diensten());
+    QSystemTrayIcon* icoon = app->icoon()->icoon();
+    ASSERT_TRUE(Hulp::wachtTot([&] { return icoon->geometry().topLeft() != QPoint(0, 0); }, 10000));
+    const QRect bij = icoon->geometry();
+    for (const char* knop : {"1", "3"}) {
+        SCOPED_TRACE(std::string("button ") + knop);
+        xdotool({"mousemove", getal(bij.center().x()), getal(bij.center().y()), "click", knop});
+        ASSERT_TRUE(Hulp::wachtTot([&] { return menu()->isVisible(); }));
+        // Its bottom edge on the icon's top edge, and beside it, not somewhere above.
+        ASSERT_TRUE(Hulp::wachtTot([&] { return menu()->geometry().bottom() + 1 == bij.top(); }))
+            << menu()->geometry().bottom() << " above " << bij.top();
+        EXPECT_LE(menu()->geometry().left(), bij.right());
+        EXPECT_GE(menu()->geometry().right(), bij.left());
+        toets("Escape");
+        ASSERT_TRUE(Hulp::wachtTot([&] { return !menu()->isVisible(); }));
+    }
 }

@@ -1,3 +1,4 @@
+#include "basis/instellingen.h"
 #include "basis/taal.h"
 #include "controls/balk.h"
 #include "controls/balkknop.h"
@@ -5,9 +6,12 @@
 #include "controls/iconen.h"
 #include "controls/scheid.h"
 #include "controls/stijl.h"
+#include "platform/coords.h"
+#include "platform/schermen.h"
 #include "support/nepbaas.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QLayout>
 #include <QTest>
@@ -275,4 +279,30 @@ TEST_F(BalkTest, AssistiveTechnologySeesButtonsNamedByTheirWordThatItCanPress) {
     EXPECT_TRUE(terug->state().disabled);
     terug->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(baas.oproepen, QStringList{"kies pen"}); // a disabled button does nothing, however pressed
+}
+
+TEST_F(BalkTest, TheMenuButtonKeepsADefaultPlacedToolbarCentred) {
+    const QList<Scherm> schermen = Schermen::lijst();
+    ASSERT_FALSE(schermen.isEmpty());
+    const QRect zicht = Coords::naarQt(schermen.first().zicht, Schermen::hoofdHoogte()).toRect();
+    // Nothing stored, and the default place stored by a click on the grip: both are the default.
+    for (bool bewaard : {false, true}) {
+        SCOPED_TRACE(bewaard ? "default place stored" : "nothing stored");
+        Instellingen::wis(Instellingen::balkX);
+        Instellingen::wis(Instellingen::balkY);
+        if (bewaard) {
+            Balk(baas, schermen, {{}, {}, [](const QRect&) {}}).bewaarPlek();
+            ASSERT_TRUE(Instellingen::getal(Instellingen::balkX));
+        }
+        balk = std::make_unique<Balk>(baas, schermen, Balk::Elders{{}, {}, [](const QRect&) {}});
+        for (bool metMenu : {true, false}) {
+            balk->zetMenuKnop(metMenu);
+            balk->show();
+            QApplication::processEvents();
+            EXPECT_EQ(balk->menuKnop()->isVisible(), metMenu);
+            EXPECT_NEAR(balk->geometry().center().x(), zicht.center().x(), 1) << metMenu;
+        }
+    }
+    Instellingen::wis(Instellingen::balkX);
+    Instellingen::wis(Instellingen::balkY);
 }
