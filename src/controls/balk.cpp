@@ -139,8 +139,11 @@ QPointF Balk::plek() const {
 }
 
 void Balk::bewaarPlek() {
-    standaardPlek_ = false;
     const QPointF linksOnder = plek();
+    // A click on the grip without a move stores the place too, but leaves the toolbar where it
+    // was put for it: it stays centred as it grows or shrinks.
+    const std::optional<QPointF> standaard = Plek::balk(std::nullopt, size(), schermen_);
+    standaardPlek_ = standaardPlek_ && standaard && (*standaard - linksOnder).manhattanLength() < 1.5;
     Instellingen::zet(Instellingen::balkX, double(linksOnder.x()));
     Instellingen::zet(Instellingen::balkY, double(linksOnder.y()));
 }

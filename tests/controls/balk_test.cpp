@@ -281,28 +281,28 @@ TEST_F(BalkTest, AssistiveTechnologySeesButtonsNamedByTheirWordThatItCanPress) {
     EXPECT_EQ(baas.oproepen, QStringList{"kies pen"}); // a disabled button does nothing, however pressed
 }
 
-TEST_F(BalkTest, TheMenuButtonKeepsADefaultPlacedToolbarCentred) {
+TEST_F(BalkTest, AClickOnTheGripLeavesTheToolbarCentredWhenItsMenuButtonComesAndGoes) {
+    Instellingen::wis(Instellingen::balkX);
+    Instellingen::wis(Instellingen::balkY);
     const QList<Scherm> schermen = Schermen::lijst();
     ASSERT_FALSE(schermen.isEmpty());
     const QRect zicht = Coords::naarQt(schermen.first().zicht, Schermen::hoofdHoogte()).toRect();
-    // Nothing stored, and the default place stored by a click on the grip: both are the default.
-    for (bool bewaard : {false, true}) {
-        SCOPED_TRACE(bewaard ? "default place stored" : "nothing stored");
-        Instellingen::wis(Instellingen::balkX);
-        Instellingen::wis(Instellingen::balkY);
-        if (bewaard) {
-            Balk(baas, schermen, {{}, {}, [](const QRect&) {}}).bewaarPlek();
-            ASSERT_TRUE(Instellingen::getal(Instellingen::balkX));
-        }
-        balk = std::make_unique<Balk>(baas, schermen, Balk::Elders{{}, {}, [](const QRect&) {}});
-        for (bool metMenu : {true, false}) {
-            balk->zetMenuKnop(metMenu);
-            balk->show();
-            QApplication::processEvents();
-            EXPECT_EQ(balk->menuKnop()->isVisible(), metMenu);
-            EXPECT_NEAR(balk->geometry().center().x(), zicht.center().x(), 1) << metMenu;
-        }
+    balk = std::make_unique<Balk>(baas, schermen, Balk::Elders{{}, {}, [](const QRect&) {}});
+    balk->show();
+    // A click without a move stores the place, but the toolbar was not put anywhere.
+    klik(balk->findChild<Greep*>());
+    ASSERT_TRUE(Instellingen::getal(Instellingen::balkX));
+    for (bool metMenu : {true, false}) {
+        balk->zetMenuKnop(metMenu);
+        EXPECT_EQ(balk->menuKnop()->isVisibleTo(balk.get()), metMenu);
+        EXPECT_NEAR(balk->geometry().center().x(), zicht.center().x(), 1) << metMenu;
     }
+    // Dragged somewhere, it keeps its left edge as it grows.
+    balk->move(balk->pos() + QPoint(-300, -200));
+    const int links = balk->x();
+    klik(balk->findChild<Greep*>());
+    balk->zetMenuKnop(true);
+    EXPECT_EQ(balk->x(), links);
     Instellingen::wis(Instellingen::balkX);
     Instellingen::wis(Instellingen::balkY);
 }
