@@ -3,7 +3,8 @@
 //   brimvel-paneelfoto <folder> [--taal nl|en|de|fr|es]
 //
 // writes <folder>/paneel-<state>-<language>.png for the states loading, not
-// logged in, no class, and ready with the question form open. Runs on an X
+// logged in, no class, no answer, ready with the question form open, sending
+// (to a class with a long name), and a send refused for want of a login. Runs on an X
 // display (for example the test Xvfb). The settings it writes go to a folder of
 // its own, never to the user's.
 #include "basis/instellingen.h"
@@ -25,13 +26,16 @@
 
 namespace {
 
-// A website whose one reply is fixed; without a reply it keeps the panel loading.
+// A website whose replies are fixed: one to a load and one to a send; without a reply it keeps
+// the panel waiting.
 class VasteSite : public Website {
 public:
     std::optional<std::optional<Antwoord>> antwoord;
-    QCoro::Task<std::optional<Antwoord>> api(QString, QString, std::optional<QJsonObject>) override {
-        if (!antwoord) co_await QCoro::sleepFor(std::chrono::hours(1));
-        co_return antwoord.value_or(std::nullopt);
+    std::optional<std::optional<Antwoord>> opSturen;
+    QCoro::Task<std::optional<Antwoord>> api(QString method, QString, std::optional<QJsonObject>) override {
+        const auto a = method == "POST" ? opSturen : antwoord;
+        if (!a) co_await QCoro::sleepFor(std::chrono::hours(1));
+        co_return a.value_or(std::nullopt);
     }
     void inloggen(std::function<void()>) override {}
 };
@@ -107,9 +111,19 @@ int main(int argc, char** argv) {
 
     const QJsonArray klassen{QJsonObject{{"id", "k1"}, {"naam", "Groep 7"}},
                              QJsonObject{{"id", "k2"}, {"naam", "Groep 8"}}};
+    QJsonArray lang = klassen;
+    lang.append(QJsonObject{{"id", "k3"},
+                            {"naam", "Groep 8b, de klas van juf Anna en meester Ruud, met een naam die veel "
+                                     "langer is dan er in het paneel past"}});
+    const auto ingelogd = [](const QJsonArray& k) {
+        return std::optional<Website::Antwoord>(Website::Antwoord{
+            true, 200,
+            QJsonObject{{"ingelogd", true}, {"klassen", k}, {"open", QJsonObject{{"klasId", "k3"}}}}});
+    };
     struct Stand {
         const char* naam;
         std::optional<std::optional<Website::Antwoord>> antwoord;
+        std::optional<std::optional<Website::Antwoord>> opSturen = {};
     };
     const Stand standen[] = {
         {"laden", std::nullopt},
@@ -122,11 +136,15 @@ int main(int argc, char** argv) {
              true, 200,
              QJsonObject{
                  {"ingelogd", true}, {"klassen", klassen}, {"open", QJsonObject{{"klasId", "k2"}}}}})},
+        {"geenantwoord", std::optional<Website::Antwoord>()},
+        {"sturen", ingelogd(lang)},
+        {"inloggen", ingelogd(lang), std::optional<Website::Antwoord>(Website::Antwoord{false, 401, {}})},
     };
     const QString beeld = clip();
     for (const Stand& s : standen) {
         VasteSite site;
         site.antwoord = s.antwoord;
+        site.opSturen = s.opSturen;
         Paneel::zetOmgeving({&site, {}});
         Paneel::toon(beeld);
         PaneelVenster* v = Paneel::venster();
@@ -137,6 +155,11 @@ int main(int argc, char** argv) {
             m->zetVraagOpen(true);
             m->zetVraagSoort("abcd");
             m->zetAntwoord("A");
+            draai(300);
+        }
+        if (QString(s.naam) == "sturen" || QString(s.naam) == "inloggen") {
+            v->model()->zetAanwijzing(taal == "nl" ? "Welke is groter?" : "Which one is larger?");
+            v->model()->stuur(PaneelModel::Soort::wisbord, {});
             draai(300);
         }
         const QString pad = QString("%1/paneel-%2-%3.png").arg(QString::fromLocal8Bit(map), s.naam, taal);
