@@ -117,6 +117,17 @@ TEST_F(LogTest, ARepeatedLineIsWrittenOnceWithItsCount) {
     QFile::remove(Log::pad());
     Log::schrijf("herhaald");
     EXPECT_EQ(berichten(lees()), QStringList{"herhaald"});
+
+    // Another process (the web process) writes between: the line is no repeat of what stands
+    // above it, and the count says which line it counts.
+    Log::schrijf("herhaald");
+    QFile ander(Log::pad());
+    ASSERT_TRUE(ander.open(QIODevice::Append));
+    ander.write("2026-12-17T10:00:00Z  van het webproces\n");
+    ander.close();
+    Log::schrijf("herhaald");
+    EXPECT_EQ(berichten(lees()),
+              (QStringList{"herhaald", "van het webproces", "… 2 times: herhaald", "herhaald"}));
 }
 
 TEST_F(LogTest, TheLogIsKeptToItsBoundWithOneLogBefore) {
