@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -278,5 +279,55 @@ TEST(Instellingen, ASettingsFileThatCannotBeWrittenIsLoggedOnceAndTheValuesHoldF
         Instellingen::zet(Instellingen::balkY, 6.0);
         EXPECT_EQ(logRegels("Instellingen niet bewaard: "), 2);
         b.haalWeg(map.pad());
+    }
+}
+
+// As root permissions do not stop a write, so the test above leaves out read-only files and
+// folders there; here an ordinary user, in a child process, writes through a store that holds
+// values, and the store must say the write failed, and leave the file as it was.
+TEST(Instellingen, ForAnOrdinaryUserAReadOnlySettingsFileOrFolderIsAFailedWrite) {
+    if (geteuid() != 0) GTEST_SKIP() << "covered by the test above";
+    constexpr uid_t niemand = 65534;
+    enum class Slot { geen, bestand, map };
+    for (const Slot slot : {Slot::geen, Slot::bestand, Slot::map}) {
+        const bool alleenMap = slot == Slot::map;
+        SCOPED_TRACE(slot == Slot::geen ? "writable, for comparison"
+                     : alleenMap        ? "a read-only folder"
+                                        : "a read-only file");
+        EigenConfigMap map;
+        ASSERT_TRUE(map.schrijf("site", "https://eigen.example"));
+        const QString brimvelMap = QFileInfo(map.pad()).path();
+        for (const QString& p : {QFileInfo(brimvelMap).path(), brimvelMap, map.pad()})
+            ASSERT_EQ(chown(p.toLocal8Bit().constData(), niemand, niemand), 0);
+        const auto lezen = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+        if (slot != Slot::geen)
+            QFile::setPermissions(alleenMap ? brimvelMap : map.pad(),
+                                  alleenMap ? lezen : QFileDevice::ReadOwner);
+        std::unique_ptr<Opslag> opslag = Opslag::bestand();
+        const QByteArray voor = [&] {
+            QFile f(map.pad());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        const pid_t kind = fork();
+        if (kind == 0) {
+            if (setgid(niemand) != 0 || setuid(niemand) != 0) _exit(2);
+            const bool geschreven = opslag->zet("klas", QString("3a"));
+            const bool gehouden =
+                opslag->lees("klas") == "3a" && opslag->lees("site") == "https://eigen.example";
+            if (slot == Slot::geen) _exit(geschreven && gehouden ? 0 : 1);
+            _exit(!geschreven && gehouden && !opslag->fout().isEmpty() ? 0 : 1);
+        }
+        int status = -1;
+        waitpid(kind, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        QFile f(map.pad());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        if (slot == Slot::geen)
+            EXPECT_TRUE(f.readAll().contains("klas=3a"));
+        else
+            EXPECT_EQ(f.readAll(), voor);
+        QFile::setPermissions(brimvelMap,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 }
