@@ -94,7 +94,8 @@ bool isHeropen(const QByteArray& regel) {
 }
 
 QString bezetTekst(const QList<Actie>& bezet) {
-    QString tekst = Taal::t("sneltoetsBezet");
+    // Two sentences, each on a line of its own, so the notice stays narrower than a small screen.
+    QString tekst = Taal::t("sneltoetsBezet").replace(QStringLiteral(". "), QStringLiteral(".\n"));
     for (const Actie& a : bezet)
         for (const ActieOptie& o : actieOpties)
             if (o.doel == a.doel)
