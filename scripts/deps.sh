@@ -14,6 +14,7 @@ PACKAGES=(
   openbox tint2 wmctrl curl
   librsvg2-bin dpkg-dev lintian desktop-file-utils appstream man-db trayer
   fonts-dejavu-core
+  python3
 )
 
 missing=()

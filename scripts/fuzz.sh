@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the updater's fuzz targets (fuzz/) into build-fuzz/ and runs each for a bounded time:
+# Builds the fuzz targets (fuzz/) into build-fuzz/ and runs each for a bounded time:
 #   scripts/fuzz.sh [SECONDS]          default 20 s per target; 600 for a ten-minute run each
 # With clang the targets use libFuzzer; without it, a seeded random driver. New inputs go to
 # a temporary folder, so the seed corpus in fuzz/corpus stays as it is; a crash leaves its
@@ -12,7 +12,7 @@ if command -v clang++ >/dev/null; then compiler=clang++; else compiler=g++; fi
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="${compiler}" >/dev/null
 cmake --build build-fuzz
 
-for doel in lijst uitpakken; do
+for doel in lijst uitpakken bericht brugscript klaslijst; do
   werk=$(mktemp -d)
   uitvoer=build-fuzz/${doel}_fuzz.log
   echo "fuzzing ${doel} for ${seconden} s (${compiler})"

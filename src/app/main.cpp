@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     // display it could run on; the application answers those itself.
     const auto regels = regelsVoorLopende(argc, argv);
     if (regels && kiesWeergave().fout == Weergave::Fout::geen &&
-        Overdracht::meldBijLopende(Overdracht::standaardNaam(), *regels))
+        Overdracht::meldBijLopende(Overdracht::standaardNaam(), *regels, Overdracht::bestandNaam()))
         return 0;
 
     const Start start = laadToepassing();

@@ -75,6 +75,9 @@ int brimvelToepassing(int argc, char** argv) {
         // Started at the same moment as another launch, which took the name first.
         if (enkel.meldBijLopende(regels)) return 0;
         Log::schrijf("Luisteren naar een volgende start mislukt: " + enkel.fout());
+    } else if (!enkel.uitwijk().isEmpty()) {
+        Log::schrijf("Luisteren naar een volgende start: de naam is van een andere gebruiker, nu op " +
+                     enkel.uitwijk());
     }
     TrayHostVooraf trayHost;
     lettertypen.wacht();

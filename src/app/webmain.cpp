@@ -26,7 +26,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption verbinding("verbinding", "The socket of the Brimvel that started this.", "naam");
     const QCommandLineOption opslag("opslag", "The web profile's folder.", "map");
     const QCommandLineOption laadtijd("laadtijd", "Milliseconds before a page load counts as failed.", "ms");
-    opdracht.addOptions({verbinding, opslag, laadtijd});
+    const QCommandLineOption vraagtijd("vraagtijd", "Milliseconds before a request in the page is aborted.",
+                                       "ms");
+    opdracht.addOptions({verbinding, opslag, laadtijd, vraagtijd});
     opdracht.process(app);
     if (!opdracht.isSet(verbinding)) return 2;
 
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
     opties.opslag = opdracht.value(opslag);
     if (const int ms = opdracht.value(laadtijd).toInt(); ms > 0)
         opties.laadTijd = std::chrono::milliseconds(ms);
+    if (const int ms = opdracht.value(vraagtijd).toInt(); ms > 0)
+        opties.vraagTijd = std::chrono::milliseconds(ms);
     auto* dienst = new Webdienst(&socket, std::move(opties));
     // Brimvel is gone: close the pages and the profile, then end.
     QObject::connect(

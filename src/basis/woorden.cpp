@@ -338,6 +338,12 @@ constexpr Regel regels[] = {
         "Du bist angemeldet",
         "Tu es connecté",
         "Has iniciado sesión"}},
+    {"uitgelogd", {
+        "Je bent niet meer ingelogd. Log opnieuw in om te versturen.",
+        "You are no longer logged in. Log in again to send.",
+        "Du bist nicht mehr angemeldet. Melde dich erneut an, um zu senden.",
+        "Tu n'es plus connecté. Reconnecte-toi pour envoyer.",
+        "Ya no has iniciado sesión. Vuelve a iniciar sesión para enviar."}},
     {"knipUitleg", {
         "Trek een kader om wat je wilt knippen. Esc om te stoppen.",
         "Drag a box around what you want to clip. Esc to stop.",

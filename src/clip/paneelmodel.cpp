@@ -3,6 +3,7 @@
 #include "basis/instellingen.h"
 #include "basis/log.h"
 #include "basis/taal.h"
+#include "clip/klaslijst.h"
 #include "clip/knipmaat.h"
 
 #include <QClipboard>
@@ -46,24 +47,20 @@ PaneelModel::Lading PaneelModel::lees(const std::optional<Website::Antwoord>& an
     // did not answer. Of a reply only the body counts, not its status.
     if (!antwoord) return {Stand::geenAntwoord, {}, {}};
     if (!antwoord->data) return {Stand::uit, {}, {}};
-    const QJsonObject& data = *antwoord->data;
-    if (!(data.value("ingelogd").isBool() && data.value("ingelogd").toBool())) return {Stand::uit, {}, {}};
+    const Klaslijst::Uitkomst lijst = Klaslijst::lees(*antwoord->data);
+    if (!lijst.ingelogd) return {Stand::uit, {}, {}};
 
     QList<Klas> klassen;
-    for (const QJsonValue& v : data.value("klassen").toArray()) {
-        const QJsonObject k = v.toObject();
-        if (k.value("id").isString() && k.value("naam").isString())
-            klassen.append({k.value("id").toString(), k.value("naam").toString()});
-    }
+    for (const Klaslijst::Klas& k : lijst.klassen)
+        klassen.append({k.id, k.naam});
     if (klassen.isEmpty()) return {Stand::geenKlas, {}, {}};
 
     const auto bekend = [&](const QString& id) {
         return std::any_of(klassen.begin(), klassen.end(), [&](const Klas& k) { return k.id == id; });
     };
     QString klas = klassen.first().id;
-    const QJsonValue open = data.value("open").toObject().value("klasId");
-    if (open.isString())
-        klas = open.toString(); // also when it is not among the classes
+    if (lijst.open)
+        klas = *lijst.open; // also when it is not among the classes
     else if (bewaard && bekend(*bewaard))
         klas = *bewaard;
     return {Stand::klaar, klassen, klas};

@@ -32,6 +32,8 @@ bool stuur(int fd, const std::string& data) {
     return true;
 }
 
+bool meldBij(const std::optional<Overdracht::Adres>& waar, const std::vector<std::string>& regels);
+
 } // namespace
 
 namespace Overdracht {
@@ -64,8 +66,37 @@ bool vanDezeGebruiker(int fd) {
     return fd >= 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &wie, &lengte) == 0 && wie.uid == geteuid();
 }
 
-bool meldBijLopende(const std::string& naam, const std::vector<std::string>& regels) {
+std::string bestandNaam() {
+    const char* map = std::getenv("XDG_RUNTIME_DIR");
+    if (!map || map[0] != '/') return {};
+    const std::string naam = standaardNaam();
+    // Without the user id: the folder is the user's own already.
+    return std::string(map) + "/brimvel-" + naam.substr(naam.find('-', 8) + 1);
+}
+
+Houder houder(const std::string& naam) {
     const std::optional<Adres> waar = adres(naam, true);
+    if (!waar) return Houder::niemand;
+    const Aansluiting s{::socket(AF_UNIX, SOCK_STREAM, 0)};
+    if (s.fd < 0) return Houder::niemand;
+    const timeval wacht{1, 0};
+    setsockopt(s.fd, SOL_SOCKET, SO_SNDTIMEO, &wacht, sizeof(wacht));
+    if (::connect(s.fd, waar->sa(), waar->lengte) != 0)
+        return errno == EAGAIN ? Houder::ander : Houder::niemand;
+    return vanDezeGebruiker(s.fd) ? Houder::wij : Houder::ander;
+}
+
+bool meldBijLopende(const std::string& naam, const std::vector<std::string>& regels,
+                    const std::string& bestand) {
+    const bool gemeld = meldBij(adres(naam, true), regels);
+    return gemeld || (!bestand.empty() && meldBij(adres(bestand, false), regels));
+}
+
+} // namespace Overdracht
+
+namespace {
+
+bool meldBij(const std::optional<Overdracht::Adres>& waar, const std::vector<std::string>& regels) {
     if (!waar) return false;
 
     const Aansluiting s{::socket(AF_UNIX, SOCK_STREAM, 0)};
@@ -76,7 +107,7 @@ bool meldBijLopende(const std::string& naam, const std::vector<std::string>& reg
     setsockopt(s.fd, SOL_SOCKET, SO_SNDTIMEO, &wacht, sizeof(wacht));
     if (::connect(s.fd, waar->sa(), waar->lengte) != 0) return false;
     // A process of someone else holding the name is not a running Brimvel of ours.
-    if (!vanDezeGebruiker(s.fd)) return false;
+    if (!Overdracht::vanDezeGebruiker(s.fd)) return false;
     std::string alles;
     for (const std::string& r : regels)
         alles += r + '\n';
@@ -86,4 +117,4 @@ bool meldBijLopende(const std::string& naam, const std::vector<std::string>& reg
     return true;
 }
 
-} // namespace Overdracht
+} // namespace

@@ -26,9 +26,19 @@ std::optional<Adres> adres(std::string_view naam, bool abstract);
 // crash. One per user and X display.
 std::string standaardNaam();
 
-// True when a Brimvel of this user listens on the abstract name `naam`; it has then been sent `regels`, one
-// line each (none at all is fine). Waits a second at most for a Brimvel that does not take the call.
-bool meldBijLopende(const std::string& naam, const std::vector<std::string>& regels);
+// Where a Brimvel listens when another user holds its abstract name (anyone may take a name there):
+// a socket file in the user's own runtime folder, one per X display. Empty without a runtime folder.
+std::string bestandNaam();
+
+// True when a Brimvel of this user listens on the abstract name `naam`, or else on the socket file
+// `bestand` (when not empty); it has then been sent `regels`, one line each (none at all is fine).
+// Waits a second at most for a Brimvel that does not take the call.
+bool meldBijLopende(const std::string& naam, const std::vector<std::string>& regels,
+                    const std::string& bestand = {});
+
+// How the abstract name `naam` is held: by nobody, by a process of this user, or by another user.
+enum class Houder { niemand, wij, ander };
+Houder houder(const std::string& naam);
 
 // Whether the process at the other end of the connected socket `fd` runs as this user.
 bool vanDezeGebruiker(int fd);

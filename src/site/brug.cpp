@@ -21,14 +21,20 @@ Brug::Brug(StillePagina* pagina, QObject* ouder) : QObject(ouder), pagina_(pagin
     connect(pagina, &StillePagina::verlaten, this, &Brug::laatAllesVallen);
 }
 
-QCoro::Task<std::optional<Antwoord>> Brug::vraag(QString method, QString pad,
-                                                 std::optional<QJsonObject> body) {
+QCoro::Task<std::optional<Antwoord>> Brug::vraag(QString method, QString pad, std::optional<QJsonObject> body,
+                                                 int ms, QString nonce) {
     if (!pagina_) co_return std::nullopt;
-    const QString nonce = Brugscript::nieuwNonce();
+    if (nonce.isEmpty()) nonce = Brugscript::nieuwNonce();
     auto open = std::make_shared<Open>();
     open_.insert(nonce, open);
+    QTimer::singleShot(ms + naloop, this, [this, nonce, ms] {
+        breekAf(nonce, "geen antwoord binnen " + QString::number(ms) + " ms");
+    });
 
-    const QString script = Brugscript::bouw(nonce, method, pad, Brugscript::lichaam(body));
+    // A key of its own, not the nonce: the website sees the key, and nothing it sees may help a page
+    // forge the reply of a request under way.
+    const QString script =
+        Brugscript::bouw(nonce, method, pad, Brugscript::lichaam(body), ms, Brugscript::nieuwNonce());
     pagina_->runJavaScript(script, QWebEngineScript::ApplicationWorld,
                            [zelf = QPointer(this), nonce](const QVariant& v) {
                                // Anything but the script's own completion value: it never ran.
@@ -61,6 +67,12 @@ QCoro::Task<std::optional<Antwoord>> Brug::vraag(QString method, QString pad,
         });
     co_await lezen;
     co_return std::move(*antwoord);
+}
+
+void Brug::breekAf(const QString& nonce, const QString& reden) {
+    if (!open_.contains(nonce)) return;
+    if (pagina_) pagina_->runJavaScript(Brugscript::afbreken(nonce), QWebEngineScript::ApplicationWorld);
+    geef({nonce, {}, reden, {}});
 }
 
 void Brug::ontvang(const QString& bericht) {

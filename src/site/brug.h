@@ -21,8 +21,12 @@ class Brug : public QObject {
 public:
     explicit Brug(StillePagina* pagina, QObject* ouder = nullptr);
 
-    // One request; nothing when no reply came (logged as "API " + pad + ": " + the reason).
-    QCoro::Task<std::optional<Antwoord>> vraag(QString method, QString pad, std::optional<QJsonObject> body);
+    // One request; nothing when no reply came (logged as "API " + pad + ": " + the reason). The page
+    // aborts it after `ms` milliseconds; `nonce` (fresh when empty) lets `breekAf` end it earlier.
+    QCoro::Task<std::optional<Antwoord>> vraag(QString method, QString pad, std::optional<QJsonObject> body,
+                                               int ms = Brugscript::standaardTijd, QString nonce = {});
+    // Ends the request tagged `nonce` now: the page aborts its fetch, and it returns nothing.
+    void breekAf(const QString& nonce, const QString& reden);
 
 private:
     struct Open {
@@ -44,4 +48,7 @@ private:
 
     QPointer<StillePagina> pagina_;
     QHash<QString, std::shared_ptr<Open>> open_; // nonce -> request under way; each answers once
+    // Should the page's own clock not run (a renderer that stands still), this side ends the request
+    // this long after the page should have.
+    static constexpr int naloop = 5'000;
 };

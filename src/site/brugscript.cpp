@@ -7,6 +7,13 @@
 namespace {
 
 const QString voorvoegsel = QStringLiteral("brimvel-brug ");
+// The abort controllers of the requests under way, by nonce; a global of Brimvel's own script world,
+// which the page's scripts cannot see.
+const QString lopend = QStringLiteral("globalThis.brimvelLopend");
+
+QString literal(const QJsonValue& v) {
+    return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
 constexpr qsizetype nonceLengte = 32;
 
 } // namespace
@@ -17,10 +24,11 @@ QString regels() {
     return "const grens = " + QString::number(grens) +
            ";\n"
            "const teGroot = () => new Error('antwoord groter dan ' + grens + ' bytes');\n"
-           "const r = await fetch(pad, { method, credentials: 'include', cache: 'no-store', headers: { "
-           "'x-zarpim-balk': '1', 'content-type': 'application/json' }, body: body === null ? undefined : "
-           "body "
-           "});\n"
+           "const headers = { 'x-zarpim-balk': '1', 'content-type': 'application/json' };\n"
+           "if (sleutel !== null && method !== 'GET' && method !== 'HEAD') headers['idempotency-key'] = "
+           "sleutel;\n"
+           "const r = await fetch(pad, { method, signal, credentials: 'include', cache: 'no-store', headers, "
+           "body: body === null ? undefined : body });\n"
            "if ((r.headers.get('content-encoding') ?? 'identity') === 'identity' && "
            "Number(r.headers.get('content-length')) > grens) { r.body?.cancel().catch(() => {}); throw "
            "teGroot(); "
@@ -48,18 +56,29 @@ QJsonValue lichaam(const std::optional<QJsonObject>& body) {
     return QString::fromUtf8(QJsonDocument(*body).toJson(QJsonDocument::Compact));
 }
 
-QString bouw(const QString& nonce, const QString& method, const QString& pad, const QJsonValue& lichaam) {
-    const auto literal = [](const QJsonValue& v) {
-        return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact))
-            .mid(1)
-            .chopped(1);
-    };
+QString bouw(const QString& nonce, const QString& method, const QString& pad, const QJsonValue& lichaam,
+             int ms, const QString& sleutel) {
     // The data text goes out in pieces that never split a surrogate pair, then the outcome with
-    // the text's length, so a lost piece cannot pass for a whole reply.
+    // the text's length, so a lost piece cannot pass for a whole reply. The abort controller ends
+    // the fetch and the reading of its body alike; the engine's own description of an abort says
+    // nothing of why, so the reason is given here.
     return "(() => {\n"
            "const merk = " +
            literal(voorvoegsel + nonce + " ") +
            ";\n"
+           "const nonce = " +
+           literal(nonce) +
+           ";\n"
+           "const lopend = " +
+           lopend + " ?? (" + lopend +
+           " = new Map());\n"
+           "const ctl = new AbortController(); let reden = null;\n"
+           "ctl.stop = (r) => { if (reden === null) reden = r; ctl.abort(); };\n"
+           "lopend.set(nonce, ctl);\n"
+           "const klok = setTimeout(() => ctl.stop('geen antwoord binnen " +
+           QString::number(ms) + " ms'), " + QString::number(ms) +
+           ");\n"
+           "const einde = () => { clearTimeout(klok); lopend.delete(nonce); };\n"
            "const melding = (inhoud) => console.log(merk + JSON.stringify(inhoud));\n"
            "const fout = (e) => { let t = 'onbekende fout'; try { t = String(e); } catch (x) {} melding({ "
            "fout: t "
@@ -74,11 +93,16 @@ QString bouw(const QString& nonce, const QString& method, const QString& pad, co
            "melding({ uitkomst: { ok: uitkomst.ok, status: uitkomst.status, lengte: tekst === null ? null : "
            "tekst.length } });\n"
            "};\n"
-           "(async (pad, method, body) => {\n" +
+           "(async (pad, method, body, signal, sleutel) => {\n" +
            regels() + "\n})(" + literal(pad) + ", " + literal(method) + ", " + literal(lichaam) +
-           ").then(stuur).catch(fout);\n"
+           ", ctl.signal, " + (sleutel.isEmpty() ? QStringLiteral("null") : literal(sleutel)) +
+           ").then((u) => { einde(); stuur(u); }, (e) => { einde(); fout(reden ?? e); }).catch(fout);\n"
            "return '" +
            gestart + "';\n})()";
+}
+
+QString afbreken(const QString& nonce) {
+    return lopend + "?.get(" + literal(nonce) + ")?.stop('afgebroken'); 'ok'";
 }
 
 std::optional<Uitslag> lees(const QString& bericht) {

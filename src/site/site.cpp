@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonArray>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -78,7 +79,9 @@ void Site::begin() {
 
     proces_ = new QProcess(this);
     proces_->setProcessChannelMode(QProcess::ForwardedChannels);
-    QStringList argumenten{"--verbinding", naam, "--laadtijd", QString::number(opties_.laadTijd.count())};
+    QStringList argumenten{"--verbinding", naam,
+                           "--laadtijd",   QString::number(opties_.laadTijd.count()),
+                           "--vraagtijd",  QString::number(opties_.vraagTijd.count())};
     if (!opties_.opslag.isEmpty()) argumenten << "--opslag" << opties_.opslag;
     connect(proces_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus hoe) {
         weg(hoe == QProcess::CrashExit ? QStringLiteral("het webproces is gestopt")
@@ -107,7 +110,18 @@ void Site::nieuweVerbinding(int fd) {
     lezer_ = {};
     connect(socket_, &Kanaal::gelezen, this, &Site::ontvang);
     connect(socket_, &Kanaal::gesloten, this, [this] { weg("het webproces is gestopt"); });
+    // The session, login window and tools windows of the web process before this one.
+    if (!koekjes_.isEmpty()) {
+        QJsonArray lijst;
+        for (const QString& rauw : std::as_const(koekjes_))
+            lijst.append(rauw);
+        stuur({{"soort", "koekjes"}, {"lijst", lijst}});
+    }
     if (gestart_) stuur({{"soort", "start"}});
+    if (login_) stuur({{"soort", "inloggen"}, {"nr", login_}});
+    for (const qint64 nr : std::as_const(gereedschap_))
+        stuur({{"soort", "gereedschap"}, {"nr", nr}});
+    if (std::exchange(eerder_, true) && ingelogd_) kijkOfIngelogd();
     hartslag_.begin();
     verbinding_.wekAlle();
     Q_EMIT verbonden();
@@ -147,6 +161,8 @@ QCoro::Task<std::optional<Antwoord>> Site::api(QString method, QString pad, std:
     QTimer::singleShot(opties_.wachtTijd, this, [this, nr] {
         if (std::shared_ptr<Open> o = open_.take(nr)) {
             Log::schrijf("API " + o->pad + ": geen antwoord van het webproces");
+            // Given up here, so the page must not keep waiting for the website either.
+            stuur({{"soort", "afbreken"}, {"nr", nr}});
             beeindig(o, std::nullopt);
         }
     });
@@ -181,19 +197,85 @@ void Site::ontvang() {
         doe(bericht);
 }
 
+namespace {
+
+// A cookie's identity in its Set-Cookie form: name, domain and path, as a browser keys it.
+QString koekjeSleutel(const QString& rauw) {
+    const QStringList delen = rauw.split(u';');
+    QString domein, pad = QStringLiteral("/");
+    for (qsizetype i = 1; i < delen.size(); ++i) {
+        const QString deel = delen[i].trimmed();
+        if (deel.startsWith(QLatin1String("domain="), Qt::CaseInsensitive))
+            domein = deel.mid(7).toLower();
+        else if (deel.startsWith(QLatin1String("path="), Qt::CaseInsensitive))
+            pad = deel.mid(5);
+    }
+    return delen.value(0).section(u'=', 0, 0).trimmed() + u'\n' + domein + u'\n' + pad;
+}
+
+// Far more than any notice of the web process says.
+constexpr qsizetype langsteMelding = 500;
+
+// A browser keeps a few thousand bytes per cookie and some hundreds per profile; more than that
+// is no cookie a website set.
+constexpr qsizetype grootsteKoekje = 8 << 10;
+constexpr qsizetype meesteKoekjes = 500;
+
+} // namespace
+
 void Site::doe(const QJsonObject& bericht) {
     const QString soort = bericht.value("soort").toString();
     const qint64 nr = bericht.value("nr").toInteger(-1);
     if (soort == "antwoord") {
-        if (std::shared_ptr<Open> o = open_.take(nr))
-            beeindig(o, Bericht::uitVeld(bericht.value("antwoord")));
+        if (std::shared_ptr<Open> o = open_.take(nr)) {
+            const std::optional<Antwoord> antwoord = Bericht::uitVeld(bericht.value("antwoord"));
+            // What the website last said about the login, to tell a lost one after a restart.
+            if (antwoord && o->pad == extensiePad) {
+                if (antwoord->status == 401)
+                    ingelogd_ = false;
+                else if (antwoord->data && antwoord->data->value("ingelogd").isBool())
+                    ingelogd_ = antwoord->ingelogd();
+            }
+            beeindig(o, antwoord);
+        }
         // A web process that answers is a healthy one.
         pauze_ = 1'000;
     } else if (soort == "melding") {
-        melder_(bericht.value("tekst").toString());
+        // Shown in a window title and label: a text of any length from the other process could
+        // exceed what the X server takes in one request, which ends this process.
+        QString tekst = bericht.value("tekst").toString();
+        if (tekst.size() > langsteMelding) tekst = tekst.left(langsteMelding - 1) + u'…';
+        melder_(tekst);
     } else if (soort == "ingelogd") {
+        ingelogd_ = true;
         if (std::function<void()> daarna = daarna_.take(nr)) daarna();
+    } else if (soort == "loginDicht") {
+        login_ = 0;
+    } else if (soort == "getoond") {
+        gereedschap_.removeOne(nr);
+    } else if (soort == "koekje") {
+        houdKoekje(bericht.value("rauw").toString(), bericht.value("weg").toBool());
     }
+}
+
+void Site::houdKoekje(const QString& rauw, bool weg) {
+    if (rauw.isEmpty() || rauw.size() > grootsteKoekje) return;
+    const QString sleutel = koekjeSleutel(rauw);
+    if (weg)
+        koekjes_.remove(sleutel);
+    else if (koekjes_.contains(sleutel) || koekjes_.size() < meesteKoekjes)
+        koekjes_.insert(sleutel, rauw);
+}
+
+// After a restart the session cookies were handed over; should the website still not know the
+// teacher (a cookie that could not be kept, a session the website ended meanwhile), the teacher
+// hears it now rather than at the next send.
+QCoro::Task<> Site::kijkOfIngelogd() {
+    QPointer<Site> zelf(this);
+    const std::optional<Antwoord> antwoord = co_await api("GET", extensiePad, std::nullopt);
+    if (!zelf || !antwoord || antwoord->ingelogd()) co_return;
+    Log::schrijf("Webproces: na de herstart niet meer ingelogd");
+    melder_(Taal::t("uitgelogd"));
 }
 
 // The web process ended or its connection broke: every request under way returns nothing, and a
@@ -227,7 +309,9 @@ void Site::weg(const QString& reden) {
         Log::schrijf("API " + it.value()->pad + ": " + reden);
         beeindig(it.value(), std::nullopt);
     }
-    daarna_.clear();
+    // The login window that was open comes back in the next web process, with what runs after it.
+    for (auto it = daarna_.begin(); it != daarna_.end();)
+        it = it.key() == login_ ? std::next(it) : daarna_.erase(it);
     verbinding_.wekAlle();
     if (opgeruimd_) return;
     herstart_.start(pauze_);
@@ -239,17 +323,24 @@ void Site::inloggen(std::function<void()> daarna) {
     const qint64 nr = volgend_++;
     [](QPointer<Site> zelf, qint64 nr, std::function<void()> daarna) -> QCoro::Task<> {
         if (!zelf || !co_await zelf->verbind() || !zelf) co_return;
+        // Only an open window's login runs what was asked after it; a window opened now forgets
+        // what earlier, closed ones asked.
+        if (!zelf->login_) zelf->daarna_.clear();
         if (daarna) zelf->daarna_.insert(nr, std::move(daarna));
+        if (!zelf->login_) zelf->login_ = nr;
         zelf->stuur({{"soort", "inloggen"}, {"nr", nr}});
     }(this, nr, std::move(daarna));
 }
 
 void Site::gereedschapVenster() {
     if (opgeruimd_) return;
-    [](QPointer<Site> zelf) -> QCoro::Task<> {
+    const qint64 nr = volgend_++;
+    [](QPointer<Site> zelf, qint64 nr) -> QCoro::Task<> {
         if (!zelf || !co_await zelf->verbind() || !zelf) co_return;
-        zelf->stuur({{"soort", "gereedschap"}});
-    }(this);
+        // Kept until the web process says it showed the window, so a hang in between loses none.
+        zelf->gereedschap_.append(nr);
+        zelf->stuur({{"soort", "gereedschap"}, {"nr", nr}});
+    }(this, nr);
 }
 
 void Site::ruimOp() {

@@ -33,10 +33,11 @@ public:
     using Melder = std::function<void(const QString&)>;
 
     struct Opties {
-        Melder melder;                              // none: notices go nowhere
-        QString opslag;                             // the profile's folder; empty: the data folder
-        std::chrono::milliseconds laadTijd{60'000}; // after this a page load counts as failed
-        QString helper;                             // the web program; empty: beside this program
+        Melder melder;                               // none: notices go nowhere
+        QString opslag;                              // the profile's folder; empty: the data folder
+        std::chrono::milliseconds laadTijd{60'000};  // after this a page load counts as failed
+        std::chrono::milliseconds vraagTijd{20'000}; // after this a request in the page is aborted
+        QString helper;                              // the web program; empty: beside this program
         // A request with no reply after this long returns nothing; the page's own load and fetch
         // end well before it unless the web process hangs.
         std::chrono::milliseconds wachtTijd{150'000};
@@ -88,6 +89,8 @@ private:
 
     void begin();
     void nieuweVerbinding(int fd);
+    void houdKoekje(const QString& rauw, bool weg);
+    QCoro::Task<> kijkOfIngelogd();
     QCoro::Task<bool> verbind();
     void ontvang();
     void vraagOfHetLeeft();
@@ -110,6 +113,14 @@ private:
     bool gestart_ = false; // start() asked for the hidden page
     bool opgeruimd_ = false;
     int pauze_ = 1'000; // before a restart; grows while the web process keeps dying
+    // What a new web process must take over from one that died or hung: the cookies of the session
+    // (in memory only, never written), the login window that was open (its number; 0: none), the
+    // tools windows asked for and not yet shown, and whether the teacher was logged in.
+    QHash<QString, QString> koekjes_; // name, domain and path -> the cookie in Set-Cookie form
+    qint64 login_ = 0;
+    QList<qint64> gereedschap_;
+    bool ingelogd_ = false;
+    bool eerder_ = false; // a web process was connected before this one
     QTimer herstart_;
     Hartslag hartslag_;
 };

@@ -3,11 +3,18 @@
 #include "basis/instellingen.h"
 #include "platform/opslag.h"
 
+#include <QJsonArray>
 #include <QLocalSocket>
+#include <QTimer>
 
 Webdienst::Webdienst(QLocalSocket* socket, Websessie::Opties opties, QObject* ouder)
     : QObject(ouder), socket_(socket), sessie_(std::move(opties)) {
     sessie_.zetMelder([this](const QString& tekst) { stuur({{"soort", "melding"}, {"tekst", tekst}}); });
+    // Brimvel keeps what it needs to hand a new web process the session and windows of this one.
+    connect(&sessie_, &Websessie::koekjeVeranderd, this, [this](const QByteArray& rauw, bool weg) {
+        stuur({{"soort", "koekje"}, {"rauw", QString::fromLatin1(rauw)}, {"weg", weg}});
+    });
+    connect(&sessie_, &Websessie::loginDicht, this, [this] { stuur({{"soort", "loginDicht"}}); });
     connect(socket_, &QLocalSocket::readyRead, this, &Webdienst::ontvang);
     connect(socket_, &QLocalSocket::disconnected, this, &Webdienst::klaar);
 }
@@ -28,6 +35,22 @@ void Webdienst::ontvang() {
 }
 
 void Webdienst::doe(const QJsonObject& bericht) {
+    // Held back while the cookies of an earlier web process are put back, so no page loads and no
+    // request goes out without the teacher's login.
+    if (!achter_.isEmpty() || wachtOpKoekjes_) {
+        achter_.append(bericht);
+        return;
+    }
+    voerUit(bericht);
+}
+
+void Webdienst::koekjesGezet() {
+    wachtOpKoekjes_ = false;
+    while (!achter_.isEmpty() && !wachtOpKoekjes_)
+        voerUit(achter_.takeFirst());
+}
+
+void Webdienst::voerUit(const QJsonObject& bericht) {
     // Only values the settings themselves would accept; anything else leaves the last ones.
     const QString taal = bericht.value("taal").toString();
     if (Instellingen::isTaalCode(taal)) Opslag::proces().zet(Instellingen::taal.naam, taal);
@@ -40,6 +63,9 @@ void Webdienst::doe(const QJsonObject& bericht) {
         std::optional<QJsonObject> body;
         if (bericht.value("body").isObject()) body = bericht.value("body").toObject();
         beantwoord(nr, bericht.value("method").toString(), bericht.value("pad").toString(), std::move(body));
+    } else if (soort == "afbreken") {
+        // Brimvel gave up on this request: it must not keep a connection to the website busy.
+        if (nr > 0) sessie_.breekAf(nr);
     } else if (soort == "leef") {
         // Brimvel asks whether this event loop still turns; answering is all it takes.
         stuur({{"soort", "leeft"}});
@@ -49,12 +75,25 @@ void Webdienst::doe(const QJsonObject& bericht) {
         sessie_.inloggen([this, nr] { stuur({{"soort", "ingelogd"}, {"nr", nr}}); });
     } else if (soort == "gereedschap") {
         sessie_.gereedschapVenster();
+        stuur({{"soort", "getoond"}, {"nr", nr}});
+    } else if (soort == "koekjes") {
+        QList<QByteArray> koekjes;
+        for (const QJsonValue& k : bericht.value("lijst").toArray())
+            koekjes.append(k.toString().toLatin1());
+        wachtOpKoekjes_ = true;
+        sessie_.zetKoekjes(koekjes, [zelf = QPointer(this)] {
+            if (zelf) QTimer::singleShot(0, zelf, [zelf] { zelf->koekjesGezet(); });
+        });
+        // The cookie store takes them only once the profile's network side runs, which the hidden
+        // page's first load sets going.
+        sessie_.start();
     }
 }
 
 QCoro::Task<> Webdienst::beantwoord(qint64 nr, QString method, QString pad, std::optional<QJsonObject> body) {
     QPointer<Webdienst> zelf(this);
-    const std::optional<Antwoord> antwoord = co_await sessie_.api(method, pad, std::move(body));
+    const std::optional<Antwoord> antwoord =
+        co_await sessie_.api(method, pad, std::move(body), nr > 0 ? nr : 0);
     if (!zelf) co_return;
     stuur({{"soort", "antwoord"}, {"nr", nr}, {"antwoord", Bericht::alsVeld(antwoord)}});
 }

@@ -29,10 +29,14 @@ Q_SIGNALS:
 private:
     void ontvang();
     void doe(const QJsonObject& bericht);
+    void voerUit(const QJsonObject& bericht);
+    void koekjesGezet();
     QCoro::Task<> beantwoord(qint64 nr, QString method, QString pad, std::optional<QJsonObject> body);
     void stuur(const QJsonObject& bericht);
 
     QPointer<QLocalSocket> socket_;
     Websessie sessie_;
     Bericht::Lezer lezer_;
+    bool wachtOpKoekjes_ = false;
+    QList<QJsonObject> achter_; // messages held back meanwhile, in order
 };

@@ -4,6 +4,7 @@
 #include "basis/taal.h"
 #include "platform/mappen.h"
 #include "site/brug.h"
+#include "site/brugscript.h"
 #include "site/gereedschapvenster.h"
 #include "site/loginvenster.h"
 #include "site/stillepagina.h"
@@ -11,6 +12,11 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
+#include <QDir>
+#include <QFile>
+#include <QNetworkCookie>
+#include <QTimer>
+#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -40,14 +46,49 @@ void Websessie::ruimOp() {
 
 QWebEngineProfile* Websessie::profiel() {
     if (!profiel_ && !opgeruimd_) {
-        // Named, so cookies and storage live on disk and the teacher stays logged in.
+        // Named, so cookies and storage live on disk and the teacher stays logged in. Session cookies
+        // too: websites often log in with a cookie without expiry, and a new web process after a
+        // crash must still carry that login. They are the teacher's login, so the folder is the
+        // teacher's alone.
+        const QString map = opties_.opslag.isEmpty() ? Mappen::data() + "/web" : opties_.opslag;
+        QDir().mkpath(map);
+        QFile::setPermissions(map, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         profiel_ = std::make_unique<QWebEngineProfile>(QStringLiteral("Brimvel"));
-        profiel_->setPersistentStoragePath(opties_.opslag.isEmpty() ? Mappen::data() + "/web"
-                                                                    : opties_.opslag);
-        profiel_->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        profiel_->setPersistentStoragePath(map);
+        profiel_->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+        QWebEngineCookieStore* koekjes = profiel_->cookieStore();
+        connect(koekjes, &QWebEngineCookieStore::cookieAdded, this, [this](const QNetworkCookie& c) {
+            if (verwacht_.remove(c.name()) && verwacht_.isEmpty() && koekjesDaarna_)
+                std::exchange(koekjesDaarna_, {})();
+            Q_EMIT koekjeVeranderd(c.toRawForm(), false);
+        });
+        connect(koekjes, &QWebEngineCookieStore::cookieRemoved, this,
+                [this](const QNetworkCookie& c) { Q_EMIT koekjeVeranderd(c.toRawForm(), true); });
         profiel_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     }
     return profiel_.get();
+}
+
+void Websessie::zetKoekjes(const QList<QByteArray>& koekjes, std::function<void()> daarna) {
+    if (!profiel()) return daarna();
+    koekjesDaarna_ = std::move(daarna);
+    verwacht_.clear();
+    const auto klaar = [this] {
+        if (const std::function<void()> daarna = std::exchange(koekjesDaarna_, {})) daarna();
+    };
+    for (const QByteArray& rauw : koekjes)
+        for (const QNetworkCookie& c : QNetworkCookie::parseCookies(rauw)) {
+            if (c.domain().isEmpty()) continue;
+            verwacht_.insert(c.name());
+            QUrl herkomst;
+            herkomst.setScheme(c.isSecure() ? "https" : "http");
+            herkomst.setHost(c.domain().startsWith('.') ? c.domain().mid(1) : c.domain());
+            herkomst.setPath(QStringLiteral("/"));
+            profiel_->cookieStore()->setCookie(c, herkomst);
+        }
+    if (verwacht_.isEmpty()) return klaar();
+    // The store takes cookies on another thread and says so only through cookieAdded.
+    QTimer::singleShot(3'000, this, klaar);
 }
 
 QCoro::Task<> Websessie::verborgen() {
@@ -64,19 +105,42 @@ void Websessie::start() {
 }
 
 QCoro::Task<std::optional<Antwoord>> Websessie::api(QString method, QString pad,
-                                                    std::optional<QJsonObject> body) {
+                                                    std::optional<QJsonObject> body, qint64 kenmerk) {
     QPointer<Websessie> zelf(this);
+    if (kenmerk) lopend_.insert(kenmerk, QString());
     co_await verborgen();
-    if (!zelf || !stil_) co_return std::nullopt;
+    // Given up while the page loaded: it never goes out.
+    if (kenmerk && zelf && !zelf->lopend_.contains(kenmerk)) {
+        Log::schrijf("API " + pad + ": afgebroken");
+        co_return std::nullopt;
+    }
+    if (!zelf || !stil_) {
+        if (zelf) lopend_.remove(kenmerk);
+        co_return std::nullopt;
+    }
     // Only a real document of the website carries its session. After a failed load the view may
     // hold the engine's error page, or after one that timed out the previous website's document,
     // from which a request would go out with that website's session.
     if (!stil_->geladen() || !stil_->opSite(Taal::site())) {
         const QString reden = stil_->laadFout().isEmpty() ? QString() : " (" + stil_->laadFout() + ")";
         Log::schrijf("API " + pad + ": geen pagina van " + Taal::site() + reden);
+        lopend_.remove(kenmerk);
         co_return std::nullopt;
     }
-    co_return co_await brug_->vraag(method, pad, body);
+    const QString nonce = Brugscript::nieuwNonce();
+    if (kenmerk) lopend_.insert(kenmerk, nonce);
+    std::optional<Antwoord> antwoord =
+        co_await brug_->vraag(method, pad, body, int(opties_.vraagTijd.count()), nonce);
+    if (zelf && kenmerk) lopend_.remove(kenmerk);
+    co_return antwoord;
+}
+
+void Websessie::breekAf(qint64 kenmerk) {
+    const auto plek = lopend_.constFind(kenmerk);
+    if (plek == lopend_.cend()) return;
+    const QString nonce = *plek;
+    lopend_.erase(plek);
+    if (!nonce.isEmpty() && brug_) brug_->breekAf(nonce, QStringLiteral("afgebroken"));
 }
 
 void Websessie::inloggen(std::function<void()> daarna) {
@@ -88,7 +152,9 @@ void Websessie::inloggen(std::function<void()> daarna) {
     auto* venster = new LoginVenster(profiel());
     venster->setAttribute(Qt::WA_DeleteOnClose);
     connect(venster, &LoginVenster::gaatDicht, this, [this, venster] {
-        if (loginVenster_ == venster) loginVenster_ = nullptr;
+        if (loginVenster_ != venster) return;
+        loginVenster_ = nullptr;
+        Q_EMIT loginDicht();
     });
     loginVenster_ = venster;
     vensters_.removeAll(nullptr);

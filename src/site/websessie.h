@@ -3,10 +3,12 @@
 #include "site/antwoord.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -28,17 +30,23 @@ public:
     using Melder = std::function<void(const QString&)>;
 
     struct Opties {
-        Melder melder;                              // none: notices go nowhere
-        QString opslag;                             // the profile's folder; empty: the data folder
-        std::chrono::milliseconds laadTijd{60'000}; // after this a page load counts as failed
+        Melder melder;                               // none: notices go nowhere
+        QString opslag;                              // the profile's folder; empty: the data folder
+        std::chrono::milliseconds laadTijd{60'000};  // after this a page load counts as failed
+        std::chrono::milliseconds vraagTijd{20'000}; // after this a request in the page is aborted
     };
 
     explicit Websessie(QObject* ouder = nullptr);
     explicit Websessie(Opties opties, QObject* ouder = nullptr);
     ~Websessie() override;
 
-    // One request of the website's JSON interface; nothing when no reply came.
-    QCoro::Task<std::optional<Antwoord>> api(QString method, QString pad, std::optional<QJsonObject> body);
+    // One request of the website's JSON interface; nothing when no reply came. A `kenmerk` other than
+    // 0 names the request for `breekAf` while it runs.
+    QCoro::Task<std::optional<Antwoord>> api(QString method, QString pad, std::optional<QJsonObject> body,
+                                             qint64 kenmerk = 0);
+    // The caller gave up on the request named `kenmerk`: it is aborted in the page, or before it
+    // reaches the page, and returns nothing.
+    void breekAf(qint64 kenmerk);
     // Makes sure the hidden page shows a document of the current website origin.
     QCoro::Task<> verborgen();
     // Starts the web engine ahead of its first use: the profile and the hidden page, which begins
@@ -54,6 +62,13 @@ public:
 
     void zetMelder(Melder melder) { melder_ = std::move(melder); }
 
+    // Puts cookies back that an earlier web process of this session held, in the form
+    // `koekjeVeranderd` hands out; the session cookies of a login live only in memory, and a
+    // web process that died took them along.
+    // `daarna` runs once the cookie store holds them (or after a few seconds, should one be refused),
+    // so no page loads before its login is back.
+    void zetKoekjes(const QList<QByteArray>& koekjes, std::function<void()> daarna);
+
     QWebEngineProfile* profiel();
     StillePagina* stil() const { return stil_.get(); }
     LoginVenster* loginVenster() const { return loginVenster_; }
@@ -65,6 +80,12 @@ public:
     void ruimOp();
 
     static constexpr const char* extensiePad = "/api/leerkracht/extensie";
+
+Q_SIGNALS:
+    // A cookie of the profile came or went (`weg`); `rauw` is its full Set-Cookie form.
+    void koekjeVeranderd(const QByteArray& rauw, bool weg);
+    // The login window closed, by the teacher or after the login it saw.
+    void loginDicht();
 
 private:
     QCoro::Task<> speurLogin(QPointer<LoginVenster> venster, std::function<void()> daarna);
@@ -78,4 +99,7 @@ private:
     QList<QPointer<QWidget>> vensters_; // every window not yet deleted, closed ones too, for ruimOp
     QList<QWidget*> open_;              // every tools window still open, in the order of opening
     bool opgeruimd_ = false;
+    QSet<QByteArray> verwacht_;           // names of cookies put back and not yet in the store
+    std::function<void()> koekjesDaarna_; // runs when `verwacht_` is empty
+    QHash<qint64, QString> lopend_;       // kenmerk -> the bridge's nonce; empty while the page loads
 };

@@ -8,7 +8,9 @@
 #include "support/nepbaas.h"
 #include "support/x11.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <chrono>
 #include <csignal>
@@ -47,7 +49,8 @@ protected:
         Site::Opties opties;
         opties.melder = [this](const QString& tekst) { meldingen << tekst; };
         static int nummer = 0;
-        opties.opslag = Mappen::data() + "/webproces-" + QString::number(++nummer);
+        opslag = Mappen::data() + "/webproces-" + QString::number(++nummer);
+        opties.opslag = opslag;
         opties.helper = BRIMVEL_WEB;
         opties.stilTijd = stilTijd;
         site = std::make_unique<Site>(std::move(opties));
@@ -105,13 +108,14 @@ protected:
     QString log() { return logTekst().mid(logBegin); }
     bool loginVensterOpen() { return !X11::zoekZichtbaar(loginTitel).isEmpty(); }
     // Approves the phone-login code the board shows, read from the website since the page is in
-    // another process.
-    bool keurCodeGoed() {
+    // another process; one of `oud`, shown by an earlier window, is not it.
+    bool keurCodeGoed(const QStringList& oud = {}) {
         QString code;
         Hulp::wachtTot(
             [&] {
-                const QJsonArray codes = proefsite.lijst("/proef/codes");
-                code = codes.isEmpty() ? QString() : codes.last().toString();
+                code.clear();
+                for (const QString& c : proefsite.openCodes())
+                    if (!oud.contains(c)) code = c;
                 return !code.isEmpty();
             },
             30'000);
@@ -136,6 +140,7 @@ protected:
     std::unique_ptr<Site> site;
     qint64 gestopt = 0;
     qsizetype logBegin = 0;
+    QString opslag;
 };
 
 class WebprocesFout : public Webproces, public ::testing::WithParamInterface<Geval> {};
@@ -230,25 +235,133 @@ TEST_F(Webproces, InkStandingStillIsNoHangOfTheWebProcess) {
 
 class LoginFout : public WebprocesFout {};
 
+// The login window that was open comes back in the new web process, and its login still runs
+// what was asked after it.
 TEST_P(LoginFout, WithTheLoginWindowOpen) {
     int eerste = 0;
     site->inloggen([&] { ++eerste; });
-    ASSERT_TRUE(Hulp::wachtTot([&] { return loginVensterOpen(); }, 30'000));
+    ASSERT_TRUE(
+        Hulp::wachtTot([&] { return loginVensterOpen() && !proefsite.openCodes().isEmpty(); }, 30'000));
+    const QStringList oud = proefsite.openCodes();
     const qint64 pid = treft(GetParam().fout);
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(toolbarWerkt());
-    EXPECT_TRUE(Hulp::wachtTot([&] { return !loginVensterOpen(); }, hangOpgemerktMs));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return site->helperPid() > 0 && site->helperPid() != pid; },
+                               hangOpgemerktMs + 30'000));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return loginVensterOpen(); }, 30'000))
+        << "the login window did not come back";
 
-    // The next window works, and only its own login counts.
-    int tweede = 0;
-    site->inloggen([&] { ++tweede; });
-    ASSERT_TRUE(Hulp::wachtTot([&] { return loginVensterOpen(); }, 30'000));
-    EXPECT_NE(site->helperPid(), pid);
-    ASSERT_TRUE(keurCodeGoed());
-    ASSERT_TRUE(Hulp::wachtTot([&] { return tweede == 1; }, 15'000));
-    EXPECT_EQ(eerste, 0);
+    // The teacher scans the code the window shows now.
+    ASSERT_TRUE(keurCodeGoed(oud));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return eerste == 1; }, 15'000));
     EXPECT_EQ(meldingen, QStringList{"Je bent ingelogd"});
+    EXPECT_TRUE(ingelogd());
+}
+
+// A login survives a crash or hang of the web process (the website's session cookie has no
+// expiry), a tools window asked for meanwhile is shown by the next one, and the profile's folder
+// is the teacher's alone.
+TEST_P(LoginFout, TheLoginOutlivesTheWebProcess) {
+    site->inloggen();
+    ASSERT_TRUE(Hulp::wachtTot([&] { return loginVensterOpen(); }, 30'000));
+    ASSERT_TRUE(keurCodeGoed());
+    ASSERT_TRUE(Hulp::wachtTot([&] { return !loginVensterOpen(); }, 15'000));
+    ASSERT_TRUE(ingelogd());
+
+    const qint64 pid = treft(GetParam().fout);
+    ASSERT_GT(pid, 0);
+    site->gereedschapVenster();
+    ASSERT_TRUE(Hulp::wachtTot([&] { return site->helperPid() > 0 && site->helperPid() != pid; },
+                               hangOpgemerktMs + 30'000));
+    EXPECT_TRUE(ingelogd());
+    EXPECT_TRUE(
+        Hulp::wachtTot([&] { return !X11::zoekZichtbaar("Gereedschap · Brimvel").isEmpty(); }, 30'000));
+    EXPECT_FALSE(loginVensterOpen());
+    EXPECT_EQ(meldingen, QStringList{"Je bent ingelogd"});
+    EXPECT_EQ(QFileInfo(opslag).permissions() & 0x7077,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, LoginFout,
                          ::testing::Values(Geval{"Crashes", Fout::dood}, Geval{"Hangs", Fout::hangt}), naam);
+
+// A login that really is gone after a restart (the website ended it meanwhile) is told at once.
+TEST_F(Webproces, ALoginLostInARestartIsTold) {
+    site->inloggen();
+    ASSERT_TRUE(Hulp::wachtTot([&] { return loginVensterOpen(); }, 30'000));
+    ASSERT_TRUE(keurCodeGoed());
+    ASSERT_TRUE(Hulp::wachtTot([&] { return !loginVensterOpen(); }, 15'000));
+    ASSERT_TRUE(ingelogd());
+    ASSERT_TRUE(proefsite.vergeetSessies());
+    const qint64 pid = doodWebproces();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(Hulp::wachtTot([&] { return meldingen.size() == 2; }, 30'000));
+    EXPECT_EQ(meldingen.value(1), "Je bent niet meer ingelogd. Log opnieuw in om te versturen.");
+    EXPECT_TRUE(log().contains("Webproces: na de herstart niet meer ingelogd")) << log().toStdString();
+}
+
+// Brimvel gives up on a request the website dribbles: the web process aborts it at once, so it
+// holds no connection to the website until its own deadline.
+TEST_F(Webproces, ARequestBrimvelGivesUpOnIsAbortedInThePage) {
+    Site::Opties opties;
+    opties.opslag = Mappen::data() + "/webproces-opgeven";
+    opties.helper = BRIMVEL_WEB;
+    opties.wachtTijd = 3s;
+    site = std::make_unique<Site>(std::move(opties));
+    ASSERT_TRUE(geeftAntwoord("/proef/lijst"));
+    const QString pad = "/proef/druppel?ms=50";
+    const auto uit = vraag(pad).wacht(30'000);
+    ASSERT_TRUE(uit);
+    EXPECT_FALSE(*uit);
+    EXPECT_TRUE(Hulp::wachtTot([&] { return proefsite.teller("/proef/druppel afgebroken") == 1; }, 8'000))
+        << "the website still sends";
+    EXPECT_TRUE(log().contains("API " + pad + ": geen antwoord van het webproces")) << log().toStdString();
+}
+
+// The website stores a send and then drops the connection without a reply; the engine sends the
+// request once more by itself. The class still gets the clip once.
+TEST_F(Webproces, ASendTheWebsiteDropsReachesTheClassOnce) {
+    site->inloggen();
+    ASSERT_TRUE(Hulp::wachtTot([&] { return loginVensterOpen(); }, 30'000));
+    ASSERT_TRUE(keurCodeGoed());
+    ASSERT_TRUE(Hulp::wachtTot([&] { return !loginVensterOpen(); }, 15'000));
+    ASSERT_TRUE(ingelogd());
+    const QJsonObject clip{{"klasId", "k1"},
+                           {"beeld", "data:image/jpeg;base64,/9j/4AAQ"},
+                           {"aanwijzing", "Wat zie je?"},
+                           {"kijken", false}};
+    ASSERT_TRUE(proefsite.zetWegval(1));
+    // The send goes out on a connection used before, the case in which the engine repeats it.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(geeftAntwoord("/proef/echo"));
+    const auto uit = Vraag(site->api("POST", Site::extensiePad, clip)).wacht(60'000);
+    ASSERT_TRUE(uit);
+    EXPECT_EQ(proefsite.lijst("/proef/klas/k1.json").size(), 1);
+}
+
+// A web process gone wrong sends a notice of 60 MB: shown as it is, its window title would exceed
+// what the X server takes in one request, which ends Brimvel. It arrives bounded.
+TEST_F(Webproces, ANoticeOfTheWebProcessIsBounded) {
+    const QString programma = Mappen::data() + "/nepweb.py";
+    QDir().mkpath(Mappen::data());
+    QFile f(programma);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/usr/bin/python3\n"
+            "import json, socket, struct, sys, time\n"
+            "s = socket.socket(socket.AF_UNIX)\n"
+            "s.connect(sys.argv[sys.argv.index('--verbinding') + 1])\n"
+            "t = json.dumps({'soort': 'melding', 'tekst': 'x' * 60000000}).encode()\n"
+            "s.sendall(struct.pack('>I', len(t) + 1) + bytes([2]) + t)\n"
+            "time.sleep(60)\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Site::Opties opties;
+    opties.melder = [this](const QString& tekst) { meldingen << tekst; };
+    opties.opslag = opslag;
+    opties.helper = programma;
+    site = std::make_unique<Site>(std::move(opties));
+    site->start();
+    ASSERT_TRUE(Hulp::wachtTot([&] { return !meldingen.isEmpty(); }, 30'000));
+    EXPECT_LE(meldingen.first().size(), 500);
+    EXPECT_TRUE(meldingen.first().startsWith("xxxxxxxx"));
+}

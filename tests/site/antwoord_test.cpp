@@ -73,11 +73,12 @@ TEST(Antwoord, LoggedInOnlyForTheBooleanTrue) {
     EXPECT_FALSE(met(nullptr));
 }
 
-// The request runs as the body of a function of pad, method and body, and ends with the reply
-// record of ok, status and the body's JSON as text.
+// The request runs as the body of a function of pad, method, body, abort signal and key, and ends with the
+// reply record of ok, status and the body's JSON as text.
 TEST(Brugscript, TheLinesAreTheFunctionBody) {
     const QString script = Brugscript::bouw(Brugscript::nieuwNonce(), "GET", "/x", QJsonValue::Null);
-    EXPECT_TRUE(script.contains("(async (pad, method, body) => {\n" + Brugscript::regels() + "\n})("));
+    EXPECT_TRUE(script.contains("(async (pad, method, body, signal, sleutel) => {\n" + Brugscript::regels() +
+                                "\n})("));
     EXPECT_TRUE(Brugscript::regels().endsWith(
         "\nreturn { ok: r.ok, status: r.status, data: JSON.stringify(data) };"));
 }
@@ -101,7 +102,7 @@ TEST(Brugscript, ArgumentsStayValues) {
 
     const QString begin = "\n})(";
     const qsizetype van = script.indexOf(begin) + begin.size();
-    const qsizetype tot = script.indexOf(").then(", van);
+    const qsizetype tot = script.indexOf(", ctl.signal, ", van);
     ASSERT_GT(van, begin.size());
     ASSERT_GT(tot, van);
     const QJsonArray argumenten =

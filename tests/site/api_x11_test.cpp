@@ -312,3 +312,47 @@ TEST_F(Api, TwoIdenticalRequestsAtOnceDoNotWaitForEachOther) {
     EXPECT_EQ(dataVan(ub).value("traag"), 4000);
     EXPECT_LT(klok.elapsed(), 7'500);
 }
+
+// A website that dribbles its replies: each request ends at its deadline with nothing and a log
+// line, and lets go of its connection, so more such requests than the engine keeps connections to
+// one host leave the next request free to reach the website.
+TEST_F(Api, ADribblingWebsiteHoldsNoRequestBeyondItsDeadline) {
+    site = maakSite(std::chrono::seconds(60), std::chrono::milliseconds(2'000));
+    ASSERT_TRUE(vraag("GET", "/proef/leeg").wacht().value_or(std::nullopt));
+    const QString pad = "/proef/druppel?ms=50";
+    std::vector<Vraag> traag;
+    for (int i = 0; i < 8; ++i)
+        traag.push_back(
+            vraag(i % 2 ? "POST" : "GET", pad, i % 2 ? std::optional(QJsonObject{}) : std::nullopt));
+    for (const Vraag& v : traag) {
+        const auto uit = v.wacht(15'000);
+        ASSERT_TRUE(uit) << "a dribbled request still waits";
+        EXPECT_FALSE(*uit);
+    }
+    EXPECT_TRUE(logTekst().contains("  API " + pad + ": geen antwoord binnen 2000 ms\n"));
+    EXPECT_TRUE(Hulp::wachtTot([&] { return proefsite.teller("/proef/druppel afgebroken") == 8; }, 10'000))
+        << proefsite.teller("/proef/druppel afgebroken");
+    const auto daarna = vraag("GET", "/proef/echo").wacht(15'000);
+    ASSERT_TRUE(daarna && *daarna);
+    EXPECT_EQ(dataVan(daarna).value("methode"), "GET");
+}
+
+// The caller gives up on a request before its deadline: the page aborts the fetch at once, before
+// or after it went out.
+TEST_F(Api, ARequestGivenUpIsAbortedInThePage) {
+    const QString pad = "/proef/druppel?ms=50";
+    const Vraag eerst = Vraag(site->api("GET", pad, std::nullopt, 7));
+    site->breekAf(7); // still waiting for the hidden page
+    const auto nooit = eerst.wacht(15'000);
+    ASSERT_TRUE(nooit);
+    EXPECT_FALSE(*nooit);
+
+    const Vraag later = Vraag(site->api("GET", pad, std::nullopt, 8));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return proefsite.teller("/proef/druppel") == 1; }, 15'000));
+    site->breekAf(8);
+    const auto uit = later.wacht(3'000);
+    ASSERT_TRUE(uit) << "the request went on after it was given up";
+    EXPECT_FALSE(*uit);
+    EXPECT_TRUE(Hulp::wachtTot([&] { return proefsite.teller("/proef/druppel afgebroken") == 1; }, 10'000));
+    EXPECT_TRUE(logTekst().contains("  API " + pad + ": afgebroken\n"));
+}

@@ -90,3 +90,21 @@ bool ProefsiteProces::zetRobots(int status, const QString& naar) const {
     wachtOp(net.post(verzoek, QByteArray()), &antwoord);
     return antwoord == 204;
 }
+
+bool ProefsiteProces::vergeetSessies() const {
+    QNetworkAccessManager net;
+    QNetworkRequest verzoek(QUrl(origin_ + "/proef/vergeet"));
+    verzoek.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain");
+    int status = 0;
+    wachtOp(net.post(verzoek, QByteArray()), &status);
+    return status == 204;
+}
+
+bool ProefsiteProces::zetWegval(int n) const {
+    QNetworkAccessManager net;
+    QNetworkRequest verzoek(QUrl(origin_ + "/proef/wegval?n=" + QString::number(n)));
+    verzoek.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain");
+    int status = 0;
+    wachtOp(net.post(verzoek, QByteArray()), &status);
+    return status == 204;
+}

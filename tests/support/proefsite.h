@@ -32,6 +32,10 @@ public:
     QStringList openCodes() const;
     // Approves a phone-login code, as a phone would; true when the site accepted it.
     bool keurGoed(const QString& code) const;
+    // The next `n` sends to the application's interface are stored and then dropped without a reply.
+    bool zetWegval(int n) const;
+    // Has the site forget every session and login; true when it did.
+    bool vergeetSessies() const;
     // From now on "/robots.txt" answers `status`, with no body unless it is 200, and for a
     // redirect with `naar` as its target.
     bool zetRobots(int status, const QString& naar = {}) const;

@@ -80,7 +80,8 @@ protected:
         site.reset();
         Instellingen::wis(Instellingen::site);
     }
-    std::unique_ptr<Websessie> maakSite(std::chrono::milliseconds laadTijd = std::chrono::seconds(60)) {
+    std::unique_ptr<Websessie> maakSite(std::chrono::milliseconds laadTijd = std::chrono::seconds(60),
+                                        std::chrono::milliseconds vraagTijd = std::chrono::seconds(20)) {
         Websessie::Opties opties;
         opties.melder = [this](const QString& tekst) { meldingen << tekst; };
         // A fresh folder under the run's own home: the engine may still write to the last one
@@ -88,6 +89,7 @@ protected:
         static int nummer = 0;
         opties.opslag = Mappen::data() + "/web-" + QString::number(++nummer);
         opties.laadTijd = laadTijd;
+        opties.vraagTijd = vraagTijd;
         return std::make_unique<Websessie>(std::move(opties));
     }
     Vraag vraag(const QString& method, const QString& pad, std::optional<QJsonObject> body = std::nullopt) {

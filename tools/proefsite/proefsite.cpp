@@ -8,9 +8,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -86,6 +88,8 @@ void stuurFout(httplib::Response& res, int status, const std::string& fout) {
     stuurJson(res, status, QJsonObject{{"fout", QString::fromStdString(fout)}});
 }
 
+// A session cookie, without Expires or Max-Age, on purpose: many real websites log in with one, and
+// the browser keeps it only as long as it chooses to.
 void zetSessieCookie(httplib::Response& res, const std::string& id) {
     res.set_header("Set-Cookie", std::string(sessieCookie) + "=" + id + "; Path=/; HttpOnly; SameSite=Lax");
 }
@@ -129,6 +133,30 @@ std::string veld(const httplib::Request& req, const char* naam) {
 
 // The longest /proef/traag waits, so a test cannot tie up a worker for long.
 constexpr int maxTraag = 10'000;
+
+// The idempotency keys of the latest sends remembered.
+constexpr std::size_t maxSleutels = 1000;
+
+// /proef/druppel sends one byte per step; its longest reply, so a test cannot tie up a worker for long.
+constexpr long long maxDruppelTijd = 60'000;
+
+// Closes the connection a request came on, from inside its handler, so the client gets no reply at
+// all: the connection is found among this process's sockets by its two ends.
+void laatVallen(const httplib::Request& req) {
+    for (int fd = 3; fd < 4096; ++fd) {
+        sockaddr_storage hier{}, daar{};
+        socklen_t n = sizeof hier, m = sizeof daar;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&hier), &n) != 0 ||
+            ::getpeername(fd, reinterpret_cast<sockaddr*>(&daar), &m) != 0 || daar.ss_family != AF_INET)
+            continue;
+        const auto* a = reinterpret_cast<const sockaddr_in*>(&daar);
+        const auto* b = reinterpret_cast<const sockaddr_in*>(&hier);
+        if (ntohs(a->sin_port) == req.remote_port && ntohs(b->sin_port) == req.local_port) {
+            ::shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
+}
 
 // The largest reply /proef/groot makes; it is streamed, never held in memory.
 constexpr long long maxGroot = 64LL << 20;
@@ -509,12 +537,25 @@ void Proefsite::apiSturen(const httplib::Request& req, httplib::Response& res) {
     std::string fout;
     auto inzending = controleerInzending(req.body, *l, fout);
     if (!inzending) return stuurFout(res, 400, fout);
+    // A send that comes again under the same Idempotency-Key (a browser repeats a request whose
+    // connection closed before the reply) is the one stored already.
+    const std::string sleutel = req.get_header_value("Idempotency-Key");
     {
         std::lock_guard lock(slot);
-        auto& lijst = inzendingen[inzending->klasId];
-        lijst.push_back(std::move(*inzending));
-        if (lijst.size() > maxPerKlas) lijst.pop_front();
+        const bool gezien =
+            !sleutel.empty() && std::find(sleutels.begin(), sleutels.end(), sleutel) != sleutels.end();
+        if (!gezien) {
+            auto& lijst = inzendingen[inzending->klasId];
+            lijst.push_back(std::move(*inzending));
+            if (lijst.size() > maxPerKlas) lijst.pop_front();
+            if (!sleutel.empty()) sleutels.push_back(sleutel);
+            if (sleutels.size() > maxSleutels) sleutels.pop_front();
+        }
     }
+    long long nog = wegvallen.load();
+    while (nog > 0 && !wegvallen.compare_exchange_weak(nog, nog - 1)) {
+    }
+    if (nog > 0) return laatVallen(req);
     stuurJson(res, 200, QJsonObject{{"ok", true}});
 }
 
@@ -590,6 +631,39 @@ void Proefsite::proefRoutes() {
                                          return sink.write(stuk.data(), stuk.size());
                                      });
         }
+    });
+
+    // A reply dribbled one byte per `ms`: a slow website. A client that gives up is counted under
+    // "/proef/druppel afgebroken".
+    alleMethoden("/proef/druppel", [this](const httplib::Request& req, httplib::Response& res) {
+        const long long ms =
+            std::clamp(QString::fromStdString(req.get_param_value("ms")).toLongLong(), 1LL, 1'000LL);
+        const std::string tekst =
+            "{\"druppel\":\"" + std::string(std::size_t(maxDruppelTijd / ms), 'x') + "\"}";
+        res.set_chunked_content_provider(jsonType,
+                                         [this, ms, tekst](std::size_t van, httplib::DataSink& sink) {
+                                             if (van >= tekst.size()) {
+                                                 sink.done();
+                                                 return true;
+                                             }
+                                             if (van > 0)
+                                                 std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                                             if (sink.write(tekst.data() + van, 1) && sink.is_writable())
+                                                 return true;
+                                             std::lock_guard lock(slot);
+                                             ++tellers["/proef/druppel afgebroken"];
+                                             return false;
+                                         });
+    });
+    // The next N sends to the application's interface are stored and then get no reply at all: the
+    // connection closes, as when a website's front falls over after passing the request on.
+    server->Post("/proef/wegval", [this](const httplib::Request& req, httplib::Response& res) {
+        wegvallen = std::clamp(QString::fromStdString(req.get_param_value("n")).toLongLong(), 0LL, 100LL);
+        res.status = 204;
+    });
+    server->Post("/proef/vergeet", [this](const httplib::Request&, httplib::Response& res) {
+        sessies.vergeetAlles();
+        res.status = 204;
     });
 
     server->Get("/proef/tellers",

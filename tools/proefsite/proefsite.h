@@ -75,8 +75,10 @@ private:
     std::mutex slot;                                          // guards the two maps below and robotsNaar
     std::map<std::string, std::deque<Inzending>> inzendingen; // class id -> items, oldest first
     std::map<std::string, long long> tellers;                 // path -> requests
-    std::atomic<int> robotsStatus{200}; // how /robots.txt answers; anything else than 200 with no body
-    std::string robotsNaar;             // where a redirect of /robots.txt points; guarded by `slot`
+    std::atomic<int> robotsStatus{200};  // how /robots.txt answers; anything else than 200 with no body
+    std::string robotsNaar;              // where a redirect of /robots.txt points; guarded by `slot`
+    std::atomic<long long> wegvallen{0}; // sends still to be stored and then dropped without a reply
+    std::deque<std::string> sleutels;    // idempotency keys of the latest sends stored; guarded by `slot`
 };
 
 } // namespace proefsite

@@ -71,6 +71,12 @@ bool Sessies::keurGoed(const std::string& code, const std::string& leerkracht) {
     return true;
 }
 
+void Sessies::vergeetAlles() {
+    std::lock_guard lock(slot);
+    sessies.clear();
+    codes.clear();
+}
+
 std::string Sessies::logIn(const std::string& oudId, const std::string& leerkracht) {
     std::string id = willekeurig("0123456789abcdef", 32);
     std::lock_guard lock(slot);

@@ -29,6 +29,9 @@ public:
     // forgets the old session; returns the new id.
     std::string logIn(const std::string& oudId, const std::string& leerkracht);
 
+    // Forgets every session, as a website does that ends its logins.
+    void vergeetAlles();
+
 private:
     struct Sessie {
         std::optional<std::string> leerkracht;
