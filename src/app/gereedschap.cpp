@@ -151,8 +151,13 @@ void Gereedschap::volgSchermen() {
 }
 
 void Gereedschap::kies(Stuk stuk) {
+    // Also while hidden: choosing a tool (a clip by its hot key) brings Brimvel
+    // back as a whole, every overlay and the toolbar, so the next hide hides.
+    if (verborgen_) {
+        verborgen_ = false;
+        lagen_.toon();
+    }
     zetStuk(stuk);
-    // Also while hidden: choosing a tool brings the toolbar back to the front.
     if (balk_) balk_->show();
     legBovenop();
 }
@@ -231,20 +236,28 @@ void Gereedschap::doeOpnieuw() {
     if (geschiedenis_.doeOpnieuw()) pas();
 }
 
-void Gereedschap::verbergVoorOpname() {
+QList<QRect> Gereedschap::verbergVoorOpname(const QRect& gebied) {
+    // The overlays show nothing of the selection on the area grabbed: they stay
+    // as they are, so that no repaint can bring an older look back to it.
+    for (Laag* l : lagen())
+        if (l->updatesEnabled()) {
+            l->setUpdatesEnabled(false);
+            opnameVast_.append(l);
+        }
+    QList<QRect> weg;
     opnameWeg_.clear();
     for (QWidget* w : {static_cast<QWidget*>(balk_.get()), static_cast<QWidget*>(melding_.data())})
-        if (w && w->isVisible()) {
+        if (w && w->isVisible() && w->frameGeometry().intersects(gebied)) {
+            weg.append(w->frameGeometry());
             w->hide();
             opnameWeg_.append(w);
         }
-    // The overlays show the pointing tool now, not the selection's dim: painted
-    // at once, so the screen only has to catch up, not wait for our next turn.
-    for (Laag* l : lagen())
-        if (l->isVisible()) l->vlak()->repaint();
+    return weg;
 }
 
 void Gereedschap::terugNaOpname() {
+    for (const QPointer<QWidget>& l : std::exchange(opnameVast_, {}))
+        if (l) l->setUpdatesEnabled(true);
     for (const QPointer<QWidget>& w : std::exchange(opnameWeg_, {}))
         if (w) w->show();
     legBovenop();

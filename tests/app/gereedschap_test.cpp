@@ -95,6 +95,21 @@ TEST(Gereedschap, HidingReturnsToPointingAndKeepsInkAndHistory) {
     EXPECT_EQ(o.g.terug().size(), 1);
 }
 
+// A clip by its hot key while Brimvel is hidden: one state afterwards, every
+// overlay shown and not hidden, so that the next hide hides.
+TEST(Gereedschap, ChoosingAToolWhileHiddenBringsEveryOverlayBack) {
+    for (const Stuk stuk : {Stuk::knip, Stuk::lasso, Stuk::pen}) {
+        Opstelling o;
+        o.g.zetVerborgen(true);
+        o.g.kies(stuk);
+        EXPECT_FALSE(o.g.verborgen());
+        EXPECT_TRUE(o.g.lagen()[0]->isVisible() && o.g.lagen()[1]->isVisible());
+        o.g.kies(Stuk::wijs); // the clip ends
+        EXPECT_FALSE(o.g.verborgen());
+        EXPECT_TRUE(o.g.lagen()[0]->isVisible() && o.g.lagen()[1]->isVisible());
+    }
+}
+
 TEST(Gereedschap, StartWithStilStaysHiddenOnlyForTheExactArgument) {
     for (const auto& [argumenten, verborgen] : {std::pair{QStringList{"brimvel", "--x", "--stil"}, true},
                                                 std::pair{QStringList{"brimvel", "--stilte"}, false}}) {
