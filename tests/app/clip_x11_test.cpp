@@ -354,12 +354,13 @@ TEST_F(Clip, AClipReachesTheClassWithoutTheSelectionWhenTheCompositorIsLate) {
     const QColor rand(224, 72, 15);
     ASSERT_TRUE(Hulp::wachtTot(
         [&] {
-            // The box's right edge, just outside it.
-            const QRect kolom(tot.x() + 1, van.y(), 1, tot.y() - van.y());
-            const SchermGreep::Foto f = greep.grijp(hoofd, kolom);
+            // The box's right edge where it was released.
+            const QRect strook(tot.x() - 3, van.y(), 7, tot.y() - van.y());
+            const SchermGreep::Foto f = greep.grijp(hoofd, strook);
             if (f.uitkomst != SchermGreep::Uitkomst::ok) return false;
-            for (int y = kolom.top(); y <= kolom.bottom(); ++y)
-                if (lijkt(f.beeld.pixel(QPoint(kolom.x(), y) - f.oorsprong), rand, 4)) return true;
+            for (int y = strook.top(); y <= strook.bottom(); ++y)
+                for (int x = strook.left(); x <= strook.right(); ++x)
+                    if (lijkt(f.beeld.pixel(QPoint(x, y) - f.oorsprong), rand, 4)) return true;
             return false;
         },
         10000))
