@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImageWriter>
 #include <QLabel>
 #include <QMouseEvent>
@@ -68,6 +69,7 @@ public:
 // The phases of one clip, in ms after mouse-up.
 struct Fasen {
     qint64 gekozen = -1, verborgen = -1, greepBegin = -1, greepEind = -1, toonBegin = -1, toonEind = -1;
+    int grepen = 0;
 };
 
 // The controller as the capture sees it, with a clock on each call.
@@ -100,6 +102,7 @@ struct KlokGreep : SchermGreepX11 {
         if (f.greepBegin < 0) f.greepBegin = tijd.elapsed() - los;
         Foto uit = SchermGreepX11::grijp(scherm, gebied);
         f.greepEind = tijd.elapsed() - los;
+        ++f.grepen;
         return uit;
     }
 };
@@ -153,6 +156,15 @@ protected:
         toon->show();
     }
 };
+
+// This process's resident memory in kB.
+qint64 rss() {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& regel : f.readAll().split('\n'))
+        if (regel.startsWith("VmRSS:")) return regel.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
 
 qint64 mediaan(QList<qint64> v) {
     std::sort(v.begin(), v.end());
@@ -237,8 +249,10 @@ int main(int argc, char** argv) {
 
     Kaal kaal(klok.tijd);
     kaal.setGeometry(scherm->geometry());
-    QList<qint64> tijden, vloer, kies, wacht, grijp, maak, toon, verf;
+    QList<qint64> tijden, vloer, kies, wacht, grijp, maak, toon, verf, aantal;
+    qint64 rssNa10 = -1;
     for (int i = 0; i < rondes; ++i) {
+        if (i == 10) rssNa10 = rss();
         g.kies(Stuk::knip);
         draai(150);
         klok.los = klok.getoond = -1;
@@ -256,6 +270,7 @@ int main(int argc, char** argv) {
         tijden << totaal;
         kies << f.gekozen;
         wacht << f.greepBegin - f.gekozen;
+        aantal << f.grepen;
         grijp << f.greepEind - f.greepBegin;
         maak << f.toonBegin - f.greepEind;
         toon << f.toonEind - f.toonBegin;
@@ -296,6 +311,11 @@ int main(int argc, char** argv) {
                 static_cast<long long>(mediaan(kies)), static_cast<long long>(mediaan(wacht)),
                 static_cast<long long>(mediaan(grijp)), static_cast<long long>(mediaan(maak)),
                 static_cast<long long>(mediaan(toon)), static_cast<long long>(mediaan(verf)));
+    std::printf("grabs per clip: median %lld, most %lld\n", static_cast<long long>(mediaan(aantal)),
+                static_cast<long long>(*std::max_element(aantal.begin(), aantal.end())));
+    if (rondes > 20)
+        std::printf("resident memory after clip 10: %lld kB, after clip %d: %lld kB (bare rounds included)\n",
+                    static_cast<long long>(rssNa10), rondes, static_cast<long long>(rss()));
     delete onder;
     return 0;
 }

@@ -37,7 +37,7 @@ public:
         // How often the grab is taken again at most, and how long after the
         // one before, while the screen does not yet show what it must.
         int pogingen = 60;
-        std::chrono::milliseconds tussen{10};
+        std::chrono::milliseconds tussen{4};
     };
 
     // What `leg` gives: the clip text, or an error code with its description.
