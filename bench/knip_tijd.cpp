@@ -27,11 +27,14 @@
 
 namespace {
 
+// The bench turns the event loop by hand, not from exec(): objects given up
+// with deleteLater (the panel of the clip before) go only when asked.
 void draai(int ms) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::usleep(500);
     }
 }

@@ -151,9 +151,10 @@ void Gereedschap::volgSchermen() {
 }
 
 void Gereedschap::kies(Stuk stuk) {
-    // Also while hidden: choosing a tool (a clip by its hot key) brings Brimvel
-    // back as a whole, every overlay and the toolbar, so the next hide hides.
-    if (verborgen_) {
+    // Also while hidden: choosing a tool brings the toolbar back to the front.
+    // A selection tool needs an overlay to select on: it brings Brimvel back
+    // as a whole, every overlay too, so the next hide hides.
+    if (verborgen_ && isKeuze(stuk) && stuk != gekozen_) {
         verborgen_ = false;
         lagen_.toon();
     }
