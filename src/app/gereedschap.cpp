@@ -1,5 +1,6 @@
 #include "app/gereedschap.h"
 
+#include "app/straks.h"
 #include "basis/log.h"
 #include "basis/taal.h"
 #include "clip/paneel.h"
@@ -18,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QTimer>
 
 Gereedschap& Gereedschap::shared() {
     static Gereedschap* een = new Gereedschap(Schermen::lijst, QCoreApplication::arguments());
@@ -257,11 +259,23 @@ QList<QRect> Gereedschap::verbergVoorOpname(const QRect& gebied) {
 }
 
 void Gereedschap::terugNaOpname() {
-    for (const QPointer<QWidget>& l : std::exchange(opnameVast_, {}))
-        if (l) l->setUpdatesEnabled(true);
     for (const QPointer<QWidget>& w : std::exchange(opnameWeg_, {}))
         if (w) w->show();
     legBovenop();
+    // The overlays drop the selection's dim once the send panel that follows
+    // the grab has been drawn: the teacher waits for the panel, not for every
+    // overlay to be repainted before it.
+    QTimer::singleShot(0, this, [vast = std::exchange(opnameVast_, {})] {
+        const auto los = [vast] {
+            for (const QPointer<QWidget>& l : vast)
+                if (l) l->setUpdatesEnabled(true);
+        };
+        PaneelVenster* paneel = Paneel::venster();
+        if (paneel && paneel->isVisible())
+            Straks::naEersteBeeld(paneel, los, 300);
+        else
+            los();
+    });
 }
 
 void Gereedschap::knip(const QList<QPointF>& vorm, bool lasso, const Scherm& scherm) {
