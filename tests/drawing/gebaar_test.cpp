@@ -388,3 +388,23 @@ TEST(Gebaar, TheSelectionDrawsNothingOnThePixelsTheClipTakes) {
         }
     }
 }
+
+// A move of a large box changes only the band along its edges (the inside stays
+// clear, the dim outside): that band is all it repaints.
+TEST(Gebaar, AMoveOfABoxRepaintsTheBandAlongItsEdgesNotTheBox) {
+    for (const qreal schaal : {1.0, 2.0, 1.5}) {
+        SCOPED_TRACE(schaal);
+        ProefBaas baas;
+        baas.stuk = Stuk::knip;
+        Tekenvlak vlak(baas, QSizeF(1920, 1080), schaal);
+        vlak.druk({100, 100}, 0.5, false);
+        vlak.sleep({1500, 900}, 0.5);
+        const QRegion vuil = vlak.sleep({1502, 903}, 0.5);
+        qint64 oppervlak = 0;
+        for (const QRect& r : vuil)
+            oppervlak += qint64(r.width()) * r.height();
+        // The box is 1400 × 800 points; its edges some 4,400 points long.
+        EXPECT_GT(oppervlak, 0);
+        EXPECT_LT(oppervlak, 4400 * 30) << "repainted " << oppervlak << " square points";
+    }
+}
