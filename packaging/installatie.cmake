@@ -21,15 +21,22 @@ set(uit ${CMAKE_CURRENT_BINARY_DIR})
 set(docdir ${CMAKE_INSTALL_DATADIR}/doc/brimvel)
 
 # The executables' own rules stand beside them in src/.
-install(FILES brimvel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-
-configure_file(metainfo.xml.in ${uit}/${BRIMVEL_ID}.metainfo.xml @ONLY)
+# The desktop entry and the AppStream data take their words, in every language, and the entry
+# its actions from the program's own tables, so the desktop's menu says what the toolbar says.
+configure_file(metainfo.xml.in ${uit}/metainfo.sjabloon.xml @ONLY)
+add_custom_command(OUTPUT ${uit}/brimvel.desktop ${uit}/${BRIMVEL_ID}.metainfo.xml
+  COMMAND brimvel-bureaublad ${uit}/metainfo.sjabloon.xml ${uit}/brimvel.desktop
+          ${uit}/${BRIMVEL_ID}.metainfo.xml
+  DEPENDS brimvel-bureaublad ${uit}/metainfo.sjabloon.xml
+  COMMENT "Writing the desktop entry and the AppStream data"
+  VERBATIM)
+set(gemaakt ${uit}/brimvel.desktop ${uit}/${BRIMVEL_ID}.metainfo.xml)
+install(FILES ${uit}/brimvel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${uit}/${BRIMVEL_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icon: the drawing itself, and sharp renderings at the sizes panels and
 # menus ask for most.
 install(FILES brimvel.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-set(gemaakt)
 foreach(maat 48 64 128 256)
   set(png ${uit}/icons/${maat}/brimvel.png)
   add_custom_command(OUTPUT ${png}
@@ -93,6 +100,8 @@ foreach(bibliotheek ${BRIMVEL_LIBARCHIVE} ${BRIMVEL_LIBCRYPTO})
 endforeach()
 list(REMOVE_DUPLICATES opgezocht)
 string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${opgezocht}")
+# The board button hands the page to the default browser through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

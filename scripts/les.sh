@@ -16,6 +16,8 @@ rm -f "$BOUW"/brimvel_*.deb
 (cd "$BOUW" && cpack -G DEB >/dev/null)
 pakket=$(ls "$BOUW"/brimvel_*.deb)
 echo "$pakket: $(dpkg-deb -f "$pakket" Depends)"
+# Without xdg-open the board button has no browser to hand its page to.
+dpkg-deb -f "$pakket" Recommends | grep -qw xdg-utils
 
 echo "== package checks"
 wortel="${BRIMVEL_TMP}/wortel"

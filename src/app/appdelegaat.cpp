@@ -55,7 +55,10 @@ bool AppDelegaat::start(const QList<Doel>& acties) {
     static Knipper* knipper = new Knipper(g, *greep);
     g.zetDiensten({
         .gereedschapVenster = [] { Site::shared().gereedschapVenster(); },
-        .digibord = [] { Bordstarter().digibord(); },
+        .digibord =
+            [] {
+                if (const auto tekst = Bordstarter().digibord()) Gereedschap::shared().meld(*tekst);
+            },
         .knip = [](const QList<QPointF>& vorm, bool lasso,
                    const Scherm& scherm) { knipper->knip(vorm, lasso, scherm); },
         .inloggen = [] { Site::shared().inloggen(); },

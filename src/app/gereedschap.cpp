@@ -1,5 +1,6 @@
 #include "app/gereedschap.h"
 
+#include "app/opdrachtregel.h"
 #include "app/straks.h"
 #include "basis/log.h"
 #include "basis/taal.h"
@@ -104,7 +105,18 @@ void Gereedschap::startVerder() {
     bovenwacht_ = std::make_unique<Bovenwacht>([this] { return bovenop(); }, [this] { legBovenop(); });
     legBovenop();
 
-    if (!verborgen_) meld(Taal::t("sneltoets"));
+    if (verborgen_) return;
+    // Keys another program holds matter more than the reminder of the one that hides.
+    if (!haken_->bezet().isEmpty())
+        meldBezet();
+    else
+        meld(Taal::t("sneltoets"));
+}
+
+void Gereedschap::meldBezet() {
+    if (melding_) melding_->close();
+    // Long enough to read a few lines and write down a command.
+    melding_ = new Melding(bezetTekst(haken_->bezet()), schermen_(), std::chrono::seconds(15));
 }
 
 void Gereedschap::digibord() {
@@ -132,6 +144,7 @@ void Gereedschap::maakIcoon() {
 void Gereedschap::sneltoetsen() {
     haken_ = std::make_unique<Sneltoetsen>(*this);
     haken_->registreer();
+    connect(haken_.get(), &Sneltoetsen::nieuwBezet, this, [this] { meldBezet(); });
 }
 
 Melding* Gereedschap::melding() const {

@@ -106,6 +106,7 @@ private:
     void pas();
     void maakIcoon();
     void sneltoetsen();
+    void meldBezet();
     void volgSchermen();
     // kies() without bringing the toolbar forward.
     void zetStuk(Stuk stuk);

@@ -1,10 +1,23 @@
 #include "app/opdrachtregel.h"
 
 #include "app/startregels.h"
+#include "basis/taal.h"
+#include "platform/toetsnaam.h"
 
 #include <QCommandLineParser>
 
 namespace {
+
+// The option's explanation, with the hot key that does the same where there is one.
+QString uitlegVan(const ActieOptie& o) {
+    QString uitleg = QString::fromLatin1(o.uitleg);
+    for (const ActieRegel& r : actieTabel())
+        if (r.doel == o.doel && r.sneltoets) {
+            uitleg.chop(1); // the full stop goes after the key
+            uitleg += " (" + Toetsnaam::combinatie(QChar::fromLatin1(r.letter), "Ctrl") + ").";
+        }
+    return uitleg;
+}
 
 // The parser and its options, the same for reading and for the usage text.
 struct Lezer {
@@ -20,7 +33,7 @@ struct Lezer {
             "Brimvel starts and then does them.");
         p.addOption(stil);
         for (const ActieOptie& o : actieOpties)
-            p.addOption(QCommandLineOption(QString::fromLatin1(o.naam), QString::fromLatin1(o.uitleg)));
+            p.addOption(QCommandLineOption(QString::fromLatin1(o.naam), uitlegVan(o)));
         p.addOption(hulp);
         p.addOption(versie);
     }
@@ -78,4 +91,15 @@ std::optional<Doel> doelVan(const QByteArray& regel) {
 
 bool isHeropen(const QByteArray& regel) {
     return regel == heropenRegel;
+}
+
+QString bezetTekst(const QList<Actie>& bezet) {
+    // Two sentences, each on a line of its own, so the notice stays narrower than a small screen.
+    QString tekst = Taal::t("sneltoetsBezet").replace(QStringLiteral(". "), QStringLiteral(".\n"));
+    for (const Actie& a : bezet)
+        for (const ActieOptie& o : actieOpties)
+            if (o.doel == a.doel)
+                tekst += "\n" + Taal::sneltoets(a.letter) + QStringLiteral(":  brimvel --") +
+                         QLatin1StringView(o.naam);
+    return tekst;
 }

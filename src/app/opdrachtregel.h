@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basis/acties.h"
+#include "controls/sneltoetsen.h"
 
 #include <QByteArray>
 #include <QList>
@@ -32,3 +33,7 @@ QList<QByteArray> regelsVoor(const Opdracht& opdracht);
 // The action a received line asks for; none for "heropen" and for lines it does not know.
 std::optional<Doel> doelVan(const QByteArray& regel);
 bool isHeropen(const QByteArray& regel);
+
+// The notice for hot keys another program holds: each combination as the teacher reads it, and
+// the command that does the same, to put on a key of the desktop's own.
+QString bezetTekst(const QList<Actie>& bezet);

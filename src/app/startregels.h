@@ -9,19 +9,26 @@
 // The command line as the program reads it before it knows whether a Brimvel runs already,
 // without Qt. The application reads it in full (opdrachtregel.h).
 
-// The options that do what a hot key does. Their names are also the lines a later launch sends
-// the running Brimvel.
+// The options that do what a hot key or a toolbar button does, one per action: the usage text,
+// the desktop entry's actions and the notice about keys held elsewhere name them from here. Their
+// names are also the lines a later launch sends the running Brimvel.
 struct ActieOptie {
     const char* naam;
     Doel doel;
     const char* uitleg;
 };
 inline constexpr ActieOptie actieOpties[] = {
-    {"toggle", Doel::verberg, "Hide or show the toolbar and the drawings (Ctrl+Alt+B)."},
-    {"pen", Doel::pen, "Choose the pen; point again when the pen is chosen (Ctrl+Alt+P)."},
-    {"undo", Doel::terug, "Undo the last drawing step (Ctrl+Alt+Z)."},
-    {"redo", Doel::opnieuw, "Redo the last undone step (Ctrl+Alt+Y)."},
+    {"toggle", Doel::verberg, "Hide or show the toolbar and the drawings."},
+    {"point", Doel::wijs, "Choose Point: the mouse works the programs underneath again."},
+    {"pen", Doel::pen, "Choose the pen; point again when the pen is chosen."},
+    {"highlighter", Doel::markeer, "Choose the highlighter."},
+    {"eraser", Doel::gum, "Choose the eraser."},
+    {"colour", Doel::kleur, "Take the next ink colour."},
+    {"undo", Doel::terug, "Undo the last drawing step."},
+    {"redo", Doel::opnieuw, "Redo the last undone step."},
     {"clear", Doel::wis, "Clear the drawings of every screen."},
+    {"clip", Doel::knip, "Clip a box of the screen."},
+    {"clip-freehand", Doel::lasso, "Clip a freehand outline of the screen."},
 };
 // The option that starts hidden, and the line of a plain launch, which brings everything back.
 inline constexpr const char* stilOptie = "stil";

@@ -1,5 +1,6 @@
 #include "basis/instellingen.h"
 
+#include "basis/log.h"
 #include "basis/taal.h"
 #include "platform/opslag.h"
 
@@ -74,12 +75,29 @@ std::optional<double> lees(const Sleutel<double>& sleutel) {
     return sleutel.standaard;
 }
 
+namespace {
+
+// A settings file that cannot be written is said once, not at every toolbar
+// drag; once a write works again, the next failure is news again.
+void meld(bool geschreven) {
+    static bool gemeld = false;
+    if (geschreven) {
+        gemeld = false;
+        return;
+    }
+    if (gemeld) return;
+    gemeld = true;
+    Log::schrijf(QStringLiteral("Instellingen niet bewaard: ") + Opslag::proces().fout());
+}
+
+} // namespace
+
 void zetWaarde(const char* naam, const QVariant& waarde) {
-    Opslag::proces().zet(QString::fromLatin1(naam), waarde);
+    meld(Opslag::proces().zet(QString::fromLatin1(naam), waarde));
 }
 
 void wisWaarde(const char* naam) {
-    Opslag::proces().wis(QString::fromLatin1(naam));
+    meld(Opslag::proces().wis(QString::fromLatin1(naam)));
 }
 
 } // namespace Instellingen

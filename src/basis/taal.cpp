@@ -66,7 +66,12 @@ QString Taal::ingebouwdeSite(const QString& code) {
 }
 
 QString Taal::tekst(const QString& code, const QString& sleutel) {
-    return Toetsnaam::inTekst(opgeslagen(code, sleutel), opgeslagen(code, QStringLiteral("ctrlToets")));
+    // A text that names the Mac has a row of its own for other computers, "<key>.pc".
+    QString eigen = sleutel;
+    if (!Toetsnaam::isMac() &&
+        woorden().value(QStringLiteral("nl")).contains(sleutel + QStringLiteral(".pc")))
+        eigen += QStringLiteral(".pc");
+    return Toetsnaam::inTekst(opgeslagen(code, eigen), opgeslagen(code, QStringLiteral("ctrlToets")));
 }
 
 QString Taal::sneltoets(char letter) {

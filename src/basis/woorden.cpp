@@ -313,6 +313,13 @@ constexpr Regel regels[] = {
         "Lieber auf diesem Mac anmelden",
         "Plutôt se connecter sur ce Mac",
         "Mejor iniciar sesión en este Mac"}},
+    // The same on any other computer than a Mac (Taal::tekst chooses).
+    {"loginHier.pc", {
+        "Liever op deze computer inloggen",
+        "Log in on this computer instead",
+        "Lieber auf diesem Computer anmelden",
+        "Plutôt se connecter sur cet ordinateur",
+        "Mejor iniciar sesión en este ordenador"}},
     {"ingelogd", {
         "Je bent ingelogd",
         "You are logged in",
@@ -337,6 +344,12 @@ constexpr Regel regels[] = {
         "⌃⌥B blendet die Leiste aus und ein",
         "⌃⌥B masque et affiche la barre",
         "⌃⌥B oculta y muestra la barra"}},
+    {"sneltoetsBezet", {
+        "Deze sneltoetsen zijn bezet door een ander programma. Geef hun opdracht een eigen toets in de toetsinstellingen van je bureaublad:",
+        "These hot keys are taken by another program. Give their command a key of your own in your desktop's keyboard settings:",
+        "Diese Tastenkürzel belegt ein anderes Programm. Leg für ihren Befehl eine eigene Taste in den Tastatureinstellungen deiner Arbeitsumgebung an:",
+        "Ces raccourcis sont pris par un autre programme. Donne à leur commande une touche à toi dans les réglages du clavier de ton bureau :",
+        "Otro programa usa estos atajos. Asigna a su orden una tecla propia en los ajustes de teclado de tu escritorio:"}},
     // The Control key's label on a PC keyboard, for hot keys written out (Ctrl+Alt+B).
     {"ctrlToets", {
         "Ctrl",
@@ -374,6 +387,37 @@ constexpr Regel regels[] = {
         "Menü",
         "Menu",
         "Menú"}},
+    {"geenBrowser", {
+        "Er is geen standaardbrowser ingesteld, dus het digibord gaat niet open. Het adres: %@",
+        "No default web browser is set, so the board does not open. Its address: %@",
+        "Es ist kein Standardbrowser eingestellt, deshalb öffnet sich die Tafel nicht. Ihre Adresse: %@",
+        "Aucun navigateur par défaut n'est réglé, le tableau ne s'ouvre donc pas. Son adresse : %@",
+        "No hay ningún navegador predeterminado, así que la pizarra no se abre. Su dirección: %@"}},
+    // What the desktop's menus and software centres show of Brimvel.
+    {"soortNaam", {
+        "Tekenen op het scherm voor leraren",
+        "Screen Annotation for Teachers",
+        "Bildschirmnotizen für Lehrkräfte",
+        "Annotation d'écran pour enseignants",
+        "Anotación de pantalla para docentes"}},
+    {"samenvatting", {
+        "Teken over elk programma en stuur knipsels van het scherm naar je klas",
+        "Draw over any application and send clips of the screen to your class",
+        "Über jedem Programm zeichnen und Bildschirmausschnitte an die Klasse senden",
+        "Dessiner par-dessus toute application et envoyer des captures à la classe",
+        "Dibuja sobre cualquier aplicación y envía recortes de la pantalla a tu clase"}},
+    {"trefwoorden", {
+        "tekenen, pen, markeerstift, digibord, leraar, klas, knippen",
+        "annotate, draw, pen, highlighter, whiteboard, teacher, classroom, screenshot",
+        "zeichnen, Stift, Textmarker, Tafel, Lehrer, Klasse",
+        "dessiner, stylo, surligneur, tableau, enseignant, classe",
+        "dibujar, lápiz, resaltador, pizarra, docente, clase"}},
+    {"omschrijving", {
+        "Brimvel is een klein programma voor leraren die in de klas vanaf een computer presenteren. Het legt een doorzichtige laag over elk scherm en toont een zwevende balk, zodat je kunt aanwijzen, tekenen, markeren en gummen over elk programma, elke presentatie of browser.",
+        "Brimvel is a small utility for teachers who present from a computer in a classroom. It lays a transparent layer over every screen and shows a floating toolbar, so you can point, draw, highlight and erase on top of any application, slideshow or browser.",
+        "Brimvel ist ein kleines Werkzeug für Lehrkräfte, die im Klassenzimmer von einem Computer aus präsentieren. Es legt eine durchsichtige Ebene über jeden Bildschirm und zeigt eine schwebende Leiste, damit du über jedem Programm, jeder Präsentation und jedem Browser zeigen, zeichnen, markieren und radieren kannst.",
+        "Brimvel est un petit utilitaire pour les enseignants qui présentent depuis un ordinateur en classe. Il pose un calque transparent sur chaque écran et affiche une barre flottante, pour pointer, dessiner, surligner et gommer par-dessus n'importe quelle application, présentation ou navigateur.",
+        "Brimvel es una pequeña utilidad para docentes que presentan desde un ordenador en el aula. Pone una capa transparente sobre cada pantalla y muestra una barra flotante para señalar, dibujar, resaltar y borrar sobre cualquier aplicación, presentación o navegador."}},
     {"metMac", {
         "Openen bij inloggen",
         "Open at login",

@@ -7,13 +7,15 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 constexpr qreal binnenX = 22;
 constexpr qreal binnenY = 11;
 } // namespace
 
-Melding::Melding(const QString& tekst, const QList<Scherm>& schermen) : tekst_(tekst) {
+Melding::Melding(const QString& tekst, const QList<Scherm>& schermen, std::chrono::milliseconds hoelang)
+    : tekst_(tekst) {
     setObjectName("melding");
     setWindowTitle(tekst); // what it says, for assistive technology and for finding it from outside
     setAttribute(Qt::WA_TranslucentBackground);
@@ -22,7 +24,7 @@ Melding::Melding(const QString& tekst, const QList<Scherm>& schermen) : tekst_(t
     Venster::zetDoorklikbaar(this, true);
 
     letter_ = Stijl::letter(16, QFont::DemiBold, this);
-    const QSizeF woorden = QFontMetricsF(letter_).size(Qt::TextSingleLine, tekst_);
+    const QSizeF woorden = QFontMetricsF(letter_).size(0, tekst_);
     const QSize grootte(qCeil(woorden.width() + 2 * binnenX), qCeil(woorden.height() + 2 * binnenY));
     setFixedSize(grootte);
     if (const auto linksOnder = Plek::melding(grootte, schermen))
@@ -33,7 +35,7 @@ Melding::Melding(const QString& tekst, const QList<Scherm>& schermen) : tekst_(t
     // The timer belongs to this notice: a notice that was replaced is gone, and
     // so is its timer, so it can never close its successor early. Precise,
     // because a coarse timer of this length may end 150 ms before its time.
-    QTimer::singleShot(duur, Qt::PreciseTimer, this, &QWidget::close);
+    QTimer::singleShot(hoelang, Qt::PreciseTimer, this, &QWidget::close);
 }
 
 void Melding::paintEvent(QPaintEvent*) {
@@ -44,7 +46,8 @@ void Melding::paintEvent(QPaintEvent*) {
     achter.setAlphaF(0.94f);
     p.setPen(Qt::NoPen);
     p.setBrush(achter);
-    const qreal straal = height() / 2.0;
+    // A pill for one line; a rounded card for more.
+    const qreal straal = std::min(height() / 2.0, 22.0);
     p.drawRoundedRect(QRectF(rect()), straal, straal);
 
     p.setFont(letter_);

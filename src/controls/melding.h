@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <chrono>
 
-// A short message in a dark pill near the bottom of the first screen. It
+// A short message (or a few lines of one) in a dark pill near the bottom of the first screen. It
 // never takes a click or the keyboard, and closes itself after a while; the
 // controller closes it sooner when a newer message replaces it.
 class Melding : public QWidget {
@@ -14,8 +14,9 @@ class Melding : public QWidget {
 public:
     static constexpr std::chrono::milliseconds duur{3000};
 
-    // Shows `tekst` at once. The window deletes itself when it closes.
-    Melding(const QString& tekst, const QList<Scherm>& schermen);
+    // Shows `tekst` at once, one line per line of the text, for `hoelang`.
+    // The window deletes itself when it closes.
+    Melding(const QString& tekst, const QList<Scherm>& schermen, std::chrono::milliseconds hoelang = duur);
 
     const QString& tekst() const { return tekst_; }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "basis/doel.h"
+
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <functional>
@@ -14,6 +17,7 @@ struct Actie {
     char letter;
     int toetsCode;
     std::function<void()> doe;
+    Doel doel = Doel::wijs;
 };
 using Acties = QMap<quint32, Actie>;
 
@@ -28,12 +32,23 @@ public:
     ~Sneltoetsen() override;
 
     // Grabs every key of the table. A key that another program holds is
-    // written to the log and left out; the others still work.
+    // written to the log and left out; the others still work. When the
+    // keyboard layout changes, the keys follow the letters.
     void registreer();
     // Runs the action of `id`; an unknown id does nothing.
     void druk(quint32 id);
 
+    // The hot keys another program holds now, in table order.
+    QList<Actie> bezet() const;
+
+signals:
+    // Keys that were free are held by another program since a layout change.
+    void nieuwBezet();
+
 private:
+    void neemOp(const QList<quint32>& geweigerd);
+
     Acties acties_;
+    QList<quint32> bezet_;
     std::unique_ptr<SneltoetsGreep> greep_;
 };

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 
@@ -79,6 +80,27 @@ std::unique_ptr<SchermGreep> schermGreep() {
 
 std::unique_ptr<Browserscripts> browserscripts() {
     return std::make_unique<GeenBrowserscripts>();
+}
+
+bool heeftBrowser() {
+    for (const char* naam : {"BROWSER", "DEFAULT_BROWSER"})
+        if (!qEnvironmentVariableIsEmpty(naam)) return true;
+    const QString xdgMime = QStandardPaths::findExecutable("xdg-mime");
+    if (!xdgMime.isEmpty()) {
+        QProcess vraag;
+        vraag.start(xdgMime, {"query", "default", "x-scheme-handler/https"});
+        // A shell script that answers at once; a hung one counts as no answer.
+        if (vraag.waitForFinished(3000) && !vraag.readAllStandardOutput().trimmed().isEmpty()) return true;
+        if (vraag.state() != QProcess::NotRunning) {
+            vraag.kill();
+            vraag.waitForFinished(1000);
+        }
+    }
+    for (const char* browser : {"x-www-browser", "firefox", "firefox-esr", "chromium", "chromium-browser",
+                                "google-chrome", "google-chrome-stable", "microsoft-edge", "brave-browser",
+                                "epiphany", "konqueror", "falkon", "opera"})
+        if (!QStandardPaths::findExecutable(browser).isEmpty()) return true;
+    return false;
 }
 
 } // namespace Platform

@@ -30,5 +30,9 @@ std::unique_ptr<OpenBijInloggen> openBijInloggen(const QString& identiteit);
 std::unique_ptr<SchermGreep> schermGreep();
 // No browser on Linux can be scripted: always the null form here.
 std::unique_ptr<Browserscripts> browserscripts();
+// Whether a web page handed to the system has a browser to open in: a default browser set for
+// https (xdg-mime), $BROWSER, Debian's x-www-browser, or one of the common browsers that
+// xdg-open and Qt fall back to. Where there is none, opening a page does nothing visible.
+bool heeftBrowser();
 
 } // namespace Platform

@@ -18,21 +18,35 @@ public:
     ~SneltoetsGreepX11() override;
 
     bool beschikbaar() const override;
-    // The key is taken by its place on the keyboard: the key that carries the
-    // letter on a US layout. A combination held by another program comes back
-    // from the X server as refused.
+    // The key is the one that gives the letter in the layout in use (on a German
+    // keyboard Z is where a US keyboard has Y); a letter the layout lacks (a
+    // Cyrillic layout, say) falls back to where a US keyboard has it. A
+    // combination held by another program comes back from the X server as refused.
     bool grijp(quint32 id, char letter) override;
+    void volgIndeling(std::function<void(const QList<quint32>&)> geweigerd) override;
 
     bool nativeEventFilter(const QByteArray& soort, void* bericht, qintptr* uitkomst) override;
 
 private:
+    struct Gevraagd {
+        quint32 id;
+        char letter;
+    };
     struct Greep {
         quint32 id;
         quint8 toets;
     };
+    void leesIndeling();
+    bool houdVast(quint32 id, char letter);
     void laatLos(quint8 toets);
+    void grijpOpnieuw();
 
     std::function<void(quint32)> ingedrukt_;
-    QList<Greep> grepen_;
-    QList<quint16> varianten_; // the modifier masks grabbed for every key
+    std::function<void(const QList<quint32>&)> geweigerd_;
+    QList<Gevraagd> gevraagd_;  // every key asked for, also those refused
+    QList<Greep> grepen_;       // the keys held now
+    QList<quint16> varianten_;  // the modifier masks grabbed for every key
+    QList<quint8> letterToets_; // per letter a..z, the key that gives it now
+    quint8 xkbGebeurtenis_ = 0; // the first event number of the XKB extension; 0: none
+    bool opnieuwGepland_ = false;
 };

@@ -6,6 +6,14 @@ namespace {
 const QString macTeken = QStringLiteral("⌃⌥");
 }
 
+bool isMac() {
+#ifdef Q_OS_MACOS
+    return true;
+#else
+    return false;
+#endif
+}
+
 QString combinatie(QChar letter, const QString& ctrl) {
 #ifdef Q_OS_MACOS
     Q_UNUSED(ctrl);

@@ -11,10 +11,11 @@ Bordstarter::Bordstarter() : Bordstarter(std::shared_ptr<Browserscripts>(Platfor
 Bordstarter::Bordstarter(std::shared_ptr<Browserscripts> scripts)
     : Bordstarter([scripts] { return scripts->lopend(); },
                   [scripts](const QString& bron) { return scripts->voer(bron); },
-                  [](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
+                  [](const QUrl& url) { return QDesktopServices::openUrl(url); }, &Platform::heeftBrowser) {}
 
-Bordstarter::Bordstarter(Lopend lopend, Loper loper, Opener opener)
-    : lopend_(std::move(lopend)), loper_(std::move(loper)), opener_(std::move(opener)) {}
+Bordstarter::Bordstarter(Lopend lopend, Loper loper, Opener opener, Kijker heeftBrowser)
+    : lopend_(std::move(lopend)), loper_(std::move(loper)), opener_(std::move(opener)),
+      heeftBrowser_(std::move(heeftBrowser)) {}
 
 const QStringList& Bordstarter::bordPaden() {
     static const QStringList paden{"/digibord", "/leerkracht/presentatie", "/samen/bord", "/tv"};
@@ -101,19 +102,32 @@ std::optional<QString> Bordstarter::voer(const QString& bron) {
     return uit.tekst;
 }
 
-void Bordstarter::digibord() {
+std::optional<QString> Bordstarter::digibord() {
     const QString tabTest = conditie(host(Taal::site()));
     const QSet<QString> lopend = lopend_();
     // Browsers that are not running are never asked, so the search never starts one.
     for (const Browser& b : chromium())
-        if (lopend.contains(b.bundel) && gevonden(voer(chromiumScript(b.naam, tabTest)))) return;
-    if (lopend.contains(safari().bundel) && gevonden(voer(safariScript(tabTest)))) return;
+        if (lopend.contains(b.bundel) && gevonden(voer(chromiumScript(b.naam, tabTest)))) return std::nullopt;
+    if (lopend.contains(safari().bundel) && gevonden(voer(safariScript(tabTest)))) return std::nullopt;
 
     const QString adres = Taal::site() + "/digibord";
     const QUrl url(adres);
+    const QString geenBrowser = Taal::t("geenBrowser").replace(QStringLiteral("%@"), adres);
     if (!url.isValid() || url.host().isEmpty()) {
         Log::schrijf("Digibord openen mislukt: " + adres);
-        return;
+        return std::nullopt;
     }
-    if (!opener_(url)) Log::schrijf("Digibord openen mislukt: " + adres);
+    // Without a browser the system takes the page and nothing shows: the teacher is told, with
+    // the address to open elsewhere. The page is still handed over, for a browser the check
+    // does not know.
+    const bool browser = heeftBrowser_();
+    if (!opener_(url)) {
+        Log::schrijf("Digibord openen mislukt: " + adres);
+        return geenBrowser;
+    }
+    if (!browser) {
+        Log::schrijf("Digibord openen mislukt: geen browser voor " + adres);
+        return geenBrowser;
+    }
+    return std::nullopt;
 }

@@ -25,14 +25,17 @@ public:
     using Lopend = std::function<QSet<QString>()>;
     using Loper = std::function<Uitvoer(const QString& bron)>;
     using Opener = std::function<bool(const QUrl&)>;
+    using Kijker = std::function<bool()>; // whether the system has a browser to open a page in
 
     // The platform's own browser scripting (where there is none, the search finds no browser and
     // the page opens in the default browser).
     Bordstarter();
-    Bordstarter(Lopend lopend, Loper loper, Opener opener);
+    Bordstarter(
+        Lopend lopend, Loper loper, Opener opener, Kijker heeftBrowser = [] { return true; });
 
-    // Brings an open board tab forward, or opens the board page.
-    void digibord();
+    // Brings an open board tab forward, or opens the board page. What the teacher must be told
+    // when the page has nowhere to open: no browser, or an address that is none.
+    std::optional<QString> digibord();
     // Runs one script and returns its text result; a reported error goes to the log.
     std::optional<QString> voer(const QString& bron);
 
@@ -57,4 +60,5 @@ private:
     Lopend lopend_;
     Loper loper_;
     Opener opener_;
+    Kijker heeftBrowser_;
 };

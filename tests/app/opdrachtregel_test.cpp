@@ -1,10 +1,14 @@
 // The command line, and the process as a user starts it from a terminal.
 #include "app/opdrachtregel.h"
+#include "app/opdrachtregelbestanden.h"
 #include "app/startregels.h"
+#include "basis/taal.h"
 #include "basis/versie.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -48,6 +52,11 @@ TEST(CommandLine, ReadsWhatALaunchAsks) {
          {Doel::wis, Doel::pen, Doel::terug, Doel::opnieuw, Doel::verberg},
          {"clear", "pen", "undo", "redo", "toggle"}},
         {{"brimvel", "--undo", "--undo"}, S::start, false, {Doel::terug, Doel::terug}, {"undo", "undo"}},
+        {{"brimvel", "--point", "--highlighter", "--eraser", "--colour", "--clip", "--clip-freehand"},
+         S::start,
+         false,
+         {Doel::wijs, Doel::markeer, Doel::gum, Doel::kleur, Doel::knip, Doel::lasso},
+         {"point", "highlighter", "eraser", "colour", "clip", "clip-freehand"}},
         {{"brimvel", "--stil", "--toggle"}, S::start, true, {Doel::verberg}, {"toggle"}},
         {{"brimvel", "--help"}, S::hulp, false, {}, {}},
         {{"brimvel", "-h"}, S::hulp, false, {}, {}},
@@ -77,8 +86,9 @@ TEST(CommandLine, ReadsWhatALaunchAsks) {
 }
 
 TEST(CommandLine, TheRunningOneReadsTheLinesBack) {
-    for (const char* optie : {"--toggle", "--pen", "--undo", "--redo", "--clear"}) {
-        SCOPED_TRACE(optie);
+    for (const ActieOptie& a : actieOpties) {
+        const QString optie = QStringLiteral("--") + a.naam;
+        SCOPED_TRACE(optie.toStdString());
         const Opdracht o = leesOpdracht({"brimvel", optie});
         ASSERT_EQ(o.acties.size(), 1);
         const QList<QByteArray> regels = regelsVoor(o);
@@ -90,6 +100,63 @@ TEST(CommandLine, TheRunningOneReadsTheLinesBack) {
     EXPECT_EQ(doelVan("heropen"), std::nullopt);
     for (const QByteArray onbekend : {"", "PEN", "pen ", "quit", "digibord", "gereedschap"})
         EXPECT_EQ(doelVan(onbekend), std::nullopt) << onbekend.constData();
+}
+
+// Whatever a hot key or a toolbar button does to the drawing, a command does too, and the
+// desktop's menu offers it under the toolbar's word.
+TEST(CommandLine, EveryActionHasACommandAndADesktopActionWithTheToolbarsWord) {
+    const QString item = bureaubladItem();
+    for (const ActieRegel& r : actieTabel()) {
+        if (!r.sneltoets && r.doel != Doel::kleur && r.doel != Doel::wis) continue;
+        SCOPED_TRACE(r.tekst);
+        const ActieOptie* optie = nullptr;
+        for (const ActieOptie& o : actieOpties)
+            if (o.doel == r.doel) optie = &o;
+        ASSERT_TRUE(optie);
+        const QString naam = QString::fromLatin1(optie->naam);
+        const qsizetype begin = item.indexOf("\n[Desktop Action " + naam + "]\n");
+        ASSERT_GE(begin, 0);
+        const qsizetype eind = item.indexOf("\n\n", begin + 1); // the end of its section, or of the entry
+        const QString actie = eind < 0 ? item.mid(begin) : item.mid(begin, eind + 1 - begin);
+        EXPECT_TRUE(actie.contains("\nExec=brimvel --" + naam + "\n"));
+        EXPECT_TRUE(actie.contains("\nName=" + Taal::tekst("en", r.tekst) + "\n"));
+        for (const QString& code : Taal::codes())
+            if (code != "en")
+                EXPECT_TRUE(actie.contains("\nName[" + code + "]=" + Taal::tekst(code, r.tekst) + "\n"));
+        EXPECT_TRUE(item.contains(QRegularExpression("\nActions=([a-z-]+;)*" + naam + ";")));
+    }
+    // The words the desktop used to say otherwise.
+    for (const char* regel : {"Name[es]=Lápiz", "Name[nl]=Terug", "Name[nl]=Alles weg"})
+        EXPECT_TRUE(item.contains(QString::fromUtf8(regel))) << regel;
+}
+
+TEST(CommandLine, TheDesktopEntryAndAppStreamDataAreValidInEveryLanguage) {
+    QTemporaryDir map;
+    const QString bureaublad = map.filePath("brimvel.desktop");
+    QFile f(bureaublad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bureaubladItem().toUtf8());
+    f.close();
+    QProcess controle;
+    controle.setProcessChannelMode(QProcess::MergedChannels);
+    controle.start("desktop-file-validate", {bureaublad});
+    ASSERT_TRUE(controle.waitForFinished(30000));
+    EXPECT_EQ(controle.exitCode(), 0) << controle.readAll().toStdString();
+    EXPECT_TRUE(controle.readAll().trimmed().isEmpty()); // not even a hint
+
+    const QString data =
+        appstreamData("<c>\n  <!-- vertaald: summary -->\n  <d>\n    <!-- vertaald: p -->\n  </d>\n</c>");
+    for (const QString& code : Taal::codes()) {
+        SCOPED_TRACE(code.toStdString());
+        const QString taal = code == "en" ? QString() : " xml:lang=\"" + code + '"';
+        EXPECT_TRUE(
+            data.contains("\n  <summary" + taal + ">" + Taal::tekst(code, "samenvatting") + "</summary>\n"));
+        EXPECT_TRUE(data.contains("\n    <p" + taal + ">" + Taal::tekst(code, "omschrijving") + "</p>\n"));
+        EXPECT_TRUE(
+            bureaubladItem().contains(QString(code == "en" ? "\nComment=" : "\nComment[" + code + "]=") +
+                                      Taal::tekst(code, "samenvatting") + "\n"));
+    }
+    EXPECT_FALSE(data.contains("vertaald"));
 }
 
 namespace {

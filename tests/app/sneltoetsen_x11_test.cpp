@@ -1,4 +1,5 @@
 // The hot keys, pressed on the real X server while another program is in front.
+#include "controls/melding.h"
 #include "support/app.h"
 
 #include <X11/keysym.h>
@@ -6,6 +7,17 @@
 #include <xcb/xcb_keysyms.h>
 
 using namespace X11;
+
+namespace {
+
+// The X server's keyboard layout for the life of the object, US again after it.
+struct Indeling {
+    explicit Indeling(const QString& naam) { ok = X11::voerUit("setxkbmap", {naam}); }
+    ~Indeling() { X11::voerUit("setxkbmap", {"us"}); }
+    bool ok = false;
+};
+
+} // namespace
 
 TEST_F(AppX11, HotkeysChooseDrawUndoAndHide) {
     start();
@@ -68,8 +80,13 @@ TEST_F(AppX11, ATakenHotkeyIsLoggedAndTheOtherEightWork) {
     start();
 
     const QString regels = log();
-    EXPECT_TRUE(regels.contains("Sneltoets 6 is al in gebruik")) << regels.toStdString();
+    EXPECT_TRUE(regels.contains("Sneltoets 6 is al in gebruik (Ctrl+Alt+K)")) << regels.toStdString();
     EXPECT_EQ(regels.count("Sneltoets "), 1) << regels.toStdString();
+    // The teacher is told which combination, and what to put on a key of the desktop's own.
+    ASSERT_TRUE(app->melding());
+    EXPECT_TRUE(app->melding()->tekst().contains("Ctrl+Alt+K:  brimvel --clip"))
+        << app->melding()->tekst().toStdString();
+    EXPECT_FALSE(app->melding()->tekst().contains("Ctrl+Alt+L"));
 
     // K belongs to the other program: Brimvel does not see it.
     toets("ctrl+alt+k");
@@ -92,4 +109,53 @@ TEST_F(AppX11, ATakenHotkeyIsLoggedAndTheOtherEightWork) {
     EXPECT_TRUE(Hulp::wachtTot([&] { return alles(false); }));
     toets("ctrl+alt+b");
     EXPECT_TRUE(Hulp::wachtTot([&] { return alles(true); }));
+}
+
+// The letter on the label is the letter that works: on a German keyboard Z and Y
+// swap places, on a Belgian one A/Q, Z/W and M move.
+TEST_F(AppX11, HotkeysFollowTheLettersOfTheLayout) {
+    {
+        Indeling de("de");
+        ASSERT_TRUE(de.ok);
+        start();
+        toets("ctrl+alt+p");
+        ASSERT_TRUE(wachtOp(Stuk::pen));
+        tekenTerugEnOpnieuw();
+        app.reset();
+    }
+    {
+        Indeling be("be");
+        ASSERT_TRUE(be.ok);
+        start();
+        toets("ctrl+alt+m");
+        EXPECT_TRUE(wachtOp(Stuk::markeer));
+        toets("ctrl+alt+w");
+        EXPECT_TRUE(wachtOp(Stuk::wijs));
+        toets("ctrl+alt+p");
+        ASSERT_TRUE(wachtOp(Stuk::pen));
+        tekenTerugEnOpnieuw();
+    }
+}
+
+TEST_F(AppX11, HotkeysFollowALayoutChangeWhileRunning) {
+    start();
+    toets("ctrl+alt+p");
+    ASSERT_TRUE(wachtOp(Stuk::pen));
+    Hulp::draai(100);
+    teken();
+    ASSERT_TRUE(Hulp::wachtTot([&] { return strepen() == 1; }));
+
+    Indeling de("de");
+    ASSERT_TRUE(de.ok);
+    // The new layout reaches Brimvel as X events; until the keys are grabbed
+    // again, Z lands on the old Y place, and a redo with nothing undone does
+    // nothing. So press until the undo comes.
+    EXPECT_TRUE(Hulp::wachtTot(
+        [&] {
+            toets("ctrl+alt+z");
+            return Hulp::wachtTot([&] { return strepen() == 0; }, 500);
+        },
+        10000));
+    toets("ctrl+alt+y");
+    EXPECT_TRUE(Hulp::wachtTot([&] { return strepen() == 1; }));
 }

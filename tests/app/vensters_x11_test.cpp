@@ -118,7 +118,7 @@ TEST_F(Vensters, LoginWithTheFormThroughTheButton) {
     site->inloggen([this] { ++daarna; });
     QPointer<LoginVenster> venster = site->loginVenster();
     ASSERT_TRUE(venster);
-    EXPECT_EQ(venster->knop()->text(), "Liever op deze Mac inloggen");
+    EXPECT_EQ(venster->knop()->text(), "Liever op deze computer inloggen");
     ASSERT_FALSE(codeIn(venster).isEmpty());
 
     QTest::mouseClick(venster->knop(), Qt::LeftButton);

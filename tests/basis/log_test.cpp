@@ -80,3 +80,73 @@ TEST_F(LogTest, AFolderThatCannotBeMadeLosesTheLine) {
     EXPECT_FALSE(QFileInfo(Log::pad()).exists());
     QFile::remove(blokkade.fileName());
 }
+
+namespace {
+// The messages of the log, without their timestamps.
+QStringList berichten(const QString& tekst) {
+    QStringList uit;
+    for (const QString& r : tekst.split('\n', Qt::SkipEmptyParts))
+        uit.append(r.section("  ", 1));
+    return uit;
+}
+} // namespace
+
+TEST_F(LogTest, ARepeatedLineIsWrittenOnceWithItsCount) {
+    struct Geval {
+        QStringList in;
+        QStringList uit;
+    };
+    QStringList poll(420, "API inloggen: de website antwoordt niet");
+    const Geval gevallen[] = {
+        {poll + QStringList{"Webproces: opnieuw gestart"},
+         {poll.first(), "… 420 times", "Webproces: opnieuw gestart"}},
+        {{"a", "a", "b", "a", "c"}, {"a", "… 2 times", "b", "a", "c"}},
+        {{"a", "b", "a", "b"}, {"a", "b", "a", "b"}},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.in.first().toStdString());
+        QFile::remove(Log::pad());
+        Log::schrijf("begin"); // not a repeat of the case before
+        for (const QString& b : g.in)
+            Log::schrijf(b);
+        EXPECT_EQ(berichten(lees()), QStringList{"begin"} + g.uit);
+    }
+
+    // A log removed while a line repeats starts again with that line.
+    Log::schrijf("herhaald");
+    QFile::remove(Log::pad());
+    Log::schrijf("herhaald");
+    EXPECT_EQ(berichten(lees()), QStringList{"herhaald"});
+
+    // Another process (the web process) writes between: the line is no repeat of what stands
+    // above it, and the count says which line it counts.
+    Log::schrijf("herhaald");
+    QFile ander(Log::pad());
+    ASSERT_TRUE(ander.open(QIODevice::Append));
+    ander.write("2026-12-17T10:00:00Z  van het webproces\n");
+    ander.close();
+    Log::schrijf("herhaald");
+    EXPECT_EQ(berichten(lees()),
+              (QStringList{"herhaald", "van het webproces", "… 2 times: herhaald", "herhaald"}));
+}
+
+TEST_F(LogTest, TheLogIsKeptToItsBoundWithOneLogBefore) {
+    // Distinct lines of about 1 kB, three bounds' worth.
+    const QString vulling(1000, u'x');
+    const int aantal = int(3 * Log::grens / 1000);
+    for (int i = 0; i < aantal; ++i)
+        Log::schrijf(QString::number(i) + " " + vulling);
+    Log::schrijf("laatste");
+
+    EXPECT_LE(QFileInfo(Log::pad()).size(), Log::grens);
+    EXPECT_LE(QFileInfo(Log::vorigePad()).size(), Log::grens);
+    EXPECT_GT(QFileInfo(Log::vorigePad()).size(), Log::grens - 2000); // filled before it was moved
+    EXPECT_EQ(QDir(QFileInfo(Log::pad()).path()).entryList(QDir::Files).size(), 2);
+    EXPECT_TRUE(lees().endsWith("Z  laatste\n"));
+    // Nothing is lost between the two: the old one ends where the new one begins.
+    QFile vorige(Log::vorigePad());
+    ASSERT_TRUE(vorige.open(QIODevice::ReadOnly));
+    const QStringList oud = berichten(QString::fromUtf8(vorige.readAll()));
+    const QStringList nieuw = berichten(lees());
+    EXPECT_EQ(oud.last().section(' ', 0, 0).toInt() + 1, nieuw.first().section(' ', 0, 0).toInt());
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -19,17 +20,17 @@ std::string tekst8(const QString& s) {
 
 } // namespace
 
-TEST(Taal, EveryLanguageHasTheSame61KeysWithText) {
+TEST(Taal, EveryLanguageHasTheSame68KeysWithText) {
     const QStringList verwacht{"nl", "en", "de", "fr", "es"};
     EXPECT_EQ(Taal::codes(), verwacht);
     EXPECT_EQ(Taal::woorden().size(), verwacht.size());
 
     const QSet<QString> nederlands = sleutelsVan("nl");
-    EXPECT_EQ(nederlands.size(), 61);
+    EXPECT_EQ(nederlands.size(), 68);
     for (const QString& code : verwacht) {
         SCOPED_TRACE(tekst8(code));
         ASSERT_TRUE(Taal::woorden().contains(code));
-        EXPECT_EQ(Taal::woorden().value(code).size(), 61);
+        EXPECT_EQ(Taal::woorden().value(code).size(), 68);
         EXPECT_EQ(sleutelsVan(code), nederlands);
         for (const QString& tekst : Taal::woorden().value(code)) {
             EXPECT_FALSE(tekst.trimmed().isEmpty());
@@ -59,7 +60,7 @@ TEST(Taal, PlaceholdersAndSymbolsMatchDutch) {
             }
         }
     }
-    EXPECT_EQ(metPlaatshouder, 2);
+    EXPECT_EQ(metPlaatshouder, 3);
     EXPECT_EQ(nl.value("updateKnop").count(u"%@"), 1);
     EXPECT_EQ(nl.value("updateKlaar").count(u"%@"), 1);
 }
@@ -128,6 +129,20 @@ TEST(Taal, FixedTexts) {
         SCOPED_TRACE(std::string(g.code) + " " + g.sleutel);
         EXPECT_EQ(Taal::tekst(g.code, g.sleutel), QString::fromUtf8(g.tekst));
     }
+}
+
+// Away from the Mac no text the teacher reads names it; the keys read as on a PC keyboard.
+TEST(Taal, OnThisComputerNoTextNamesTheMac) {
+    ASSERT_FALSE(Toetsnaam::isMac());
+    const QRegularExpression mac("\\bMac\\b|⌃|⌥");
+    for (const QString& code : Taal::codes())
+        for (const QString& sleutel : Taal::woorden().value(code).keys()) {
+            SCOPED_TRACE(tekst8(code + " " + sleutel));
+            EXPECT_FALSE(mac.match(Taal::tekst(code, sleutel)).hasMatch())
+                << tekst8(Taal::tekst(code, sleutel));
+        }
+    EXPECT_EQ(Taal::tekst("fr", "loginHier"), "Plutôt se connecter sur cet ordinateur");
+    EXPECT_EQ(Taal::tekst("en", "loginHier"), "Log in on this computer instead");
 }
 
 TEST(Taal, LookupFallsBackToDutchThenToTheKey) {

@@ -144,3 +144,42 @@ TEST(XdgAutostart, ExecQuotesThePathSoItRunsAsItIs) {
     for (const auto& [pad, exec] : gevallen)
         EXPECT_EQ(XdgAutostart::opdracht(QString::fromUtf8(pad)), QString::fromUtf8(exec)) << pad;
 }
+
+// Whether a web page has a browser to open in, as the board button asks before it opens one.
+TEST(Platform, ABrowserIsFoundByTheEnvironmentOrOnThePath) {
+    QTemporaryDir leeg, metBrowser;
+    QFile firefox(metBrowser.filePath("firefox"));
+    ASSERT_TRUE(firefox.open(QIODevice::WriteOnly));
+    firefox.write("#!/bin/sh\n");
+    firefox.close();
+    firefox.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    const QByteArray pad = qgetenv("PATH"), browser = qgetenv("BROWSER"),
+                     standaard = qgetenv("DEFAULT_BROWSER");
+    struct Geval {
+        const char* naam;
+        QString pad;
+        const char* browser;
+        bool gevonden;
+    };
+    const Geval gevallen[] = {
+        {"nothing at all", leeg.path(), "", false},
+        {"$BROWSER", leeg.path(), "firefox", true},
+        {"a browser on the path", metBrowser.path(), "", true},
+    };
+    qunsetenv("DEFAULT_BROWSER");
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        qputenv("PATH", g.pad.toUtf8());
+        qputenv("BROWSER", g.browser);
+        EXPECT_EQ(Platform::heeftBrowser(), g.gevonden);
+    }
+    qputenv("PATH", pad);
+    for (const auto& [naam, waarde] :
+         {std::pair{"BROWSER", browser}, std::pair{"DEFAULT_BROWSER", standaard}}) {
+        if (waarde.isEmpty())
+            qunsetenv(naam);
+        else
+            qputenv(naam, waarde);
+    }
+}

@@ -182,3 +182,38 @@ TEST_F(BordstarterTest, AnInvalidAddressOpensNothingAndLogs) {
     EXPECT_TRUE(browser.geopend.isEmpty());
     EXPECT_TRUE(logTekst().contains("  Digibord openen mislukt: https://a b.org/digibord\n"));
 }
+
+// With nowhere to open the page, the board button still shows something: a notice with the address.
+TEST_F(BordstarterTest, WithoutABrowserTheTeacherIsToldTheAddress) {
+    struct Geval {
+        const char* naam;
+        bool browser; // what the system's check finds
+        bool opent;   // what handing the page over reports
+        bool gemeld;
+    };
+    const Geval gevallen[] = {
+        {"a browser", true, true, false},
+        {"no browser found", false, true, true},
+        {"the system cannot hand it over", true, false, true},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QFile::remove(Log::pad());
+        QList<QUrl> geopend;
+        Bordstarter starter([] { return QSet<QString>(); },
+                            [](const QString&) { return Bordstarter::Uitvoer(); },
+                            [&](const QUrl& url) {
+                                geopend << url;
+                                return g.opent;
+                            },
+                            [&] { return g.browser; });
+        const std::optional<QString> melding = starter.digibord();
+        EXPECT_EQ(geopend, QList<QUrl>{QUrl("https://school.example.org/digibord")}); // handed over anyway
+        EXPECT_EQ(melding.has_value(), g.gemeld);
+        if (melding) {
+            EXPECT_TRUE(melding->endsWith("https://school.example.org/digibord")) << melding->toStdString();
+            EXPECT_FALSE(melding->contains("%@"));
+        }
+        EXPECT_EQ(logTekst().contains("Digibord openen mislukt: "), g.gemeld);
+    }
+}

@@ -306,7 +306,8 @@ TEST_F(BijwerkerTest, FailuresAreLoggedAndToldOnlyToATeacherWhoAsked) {
     EXPECT_TRUE(meldingen.isEmpty());
     EXPECT_TRUE(kijk(*b, true) == false);
     EXPECT_EQ(meldingen, QStringList{Taal::t("updateMislukt")});
-    ASSERT_EQ(log().size(), 2);
+    // The same failure twice in a row is one line; the log counts it when another line comes.
+    ASSERT_EQ(log().size(), 1);
     EXPECT_TRUE(log()[0].startsWith("Update zoeken mislukt: ")) << log()[0].toStdString();
     EXPECT_GT(log()[0].size(), QString("Update zoeken mislukt: ").size());
 
@@ -316,6 +317,7 @@ TEST_F(BijwerkerTest, FailuresAreLoggedAndToldOnlyToATeacherWhoAsked) {
     EXPECT_FALSE(kijk(*b, true));
     EXPECT_TRUE(log().last().startsWith("Update zoeken mislukt: kan de map niet maken"))
         << log().last().toStdString();
+    EXPECT_EQ(log()[1], "… 2 times");
     QFile::remove(tmp.path() + "/cache/Brimvel");
 
     // No website at all.
