@@ -11,8 +11,12 @@
 #include "platform/schermgreep_x11.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImageWriter>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
@@ -23,11 +27,14 @@
 
 namespace {
 
+// The bench turns the event loop by hand, not from exec(): objects given up
+// with deleteLater (the panel of the clip before) go only when asked.
 void draai(int ms) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::usleep(500);
     }
 }
@@ -65,6 +72,7 @@ public:
 // The phases of one clip, in ms after mouse-up.
 struct Fasen {
     qint64 gekozen = -1, verborgen = -1, greepBegin = -1, greepEind = -1, toonBegin = -1, toonEind = -1;
+    int grepen = 0;
 };
 
 // The controller as the capture sees it, with a clock on each call.
@@ -80,9 +88,10 @@ struct KlokBaas : KnipBaas {
         f.gekozen = tijd.elapsed() - los;
     }
     void meld(const QString& t) override { echt.meld(t); }
-    void verbergVoorOpname() override {
-        echt.verbergVoorOpname();
+    QList<QRect> verbergVoorOpname(const QRect& gebied) override {
+        QList<QRect> weg = echt.verbergVoorOpname(gebied);
         f.verborgen = tijd.elapsed() - los;
+        return weg;
     }
     void terugNaOpname() override { echt.terugNaOpname(); }
 };
@@ -93,12 +102,72 @@ struct KlokGreep : SchermGreepX11 {
     Fasen& f;
     KlokGreep(const QElapsedTimer& t, qint64& l, Fasen& fasen) : tijd(t), los(l), f(fasen) {}
     Foto grijp(QScreen* scherm, const QRect& gebied) override {
-        f.greepBegin = tijd.elapsed() - los;
+        if (f.greepBegin < 0) f.greepBegin = tijd.elapsed() - los;
         Foto uit = SchermGreepX11::grijp(scherm, gebied);
         f.greepEind = tijd.elapsed() - los;
+        ++f.grepen;
         return uit;
     }
 };
+
+// The floor: a bare Qt window over the screen that takes the same drag and, at
+// the mouse-up, grabs the same area, makes the same JPEG at the same size and
+// shows it in a plain window. Brimvel's clip is measured against this.
+class Kaal : public QWidget {
+public:
+    const QElapsedTimer& tijd;
+    qint64 los = -1, getoond = -1;
+    QPoint begin;
+    QLabel* toon = nullptr;
+
+    explicit Kaal(const QElapsedTimer& t) : tijd(t) {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o == toon && getoond < 0 && los >= 0) getoond = tijd.elapsed();
+        return false;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.004f));
+    }
+    void mousePressEvent(QMouseEvent* e) override { begin = e->position().toPoint(); }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        los = tijd.elapsed();
+        const QRect gebied = QRect(begin, e->position().toPoint()).normalized();
+        const QImage beeld =
+            screen()->grabWindow(0, gebied.x(), gebied.y(), gebied.width(), gebied.height()).toImage();
+        const QSize maat =
+            beeld.size().scaled(QSize(1200, 1200), Qt::KeepAspectRatio).boundedTo(beeld.size());
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter schrijver(&buffer, "jpeg");
+        schrijver.setQuality(86);
+        schrijver.write(beeld.scaled(maat, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_RGB32));
+        const QByteArray tekst = "data:image/jpeg;base64," + bytes.toBase64();
+        delete toon;
+        toon = new QLabel;
+        toon->installEventFilter(this);
+        const QImage terug =
+            QImage::fromData(QByteArray::fromBase64(tekst.mid(tekst.indexOf(',') + 1)), "JPEG");
+        toon->setPixmap(
+            QPixmap::fromImage(terug.scaled(556, 230, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        toon->show();
+    }
+};
+
+// This process's resident memory in kB.
+qint64 rss() {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& regel : f.readAll().split('\n'))
+        if (regel.startsWith("VmRSS:")) return regel.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
 
 qint64 mediaan(QList<qint64> v) {
     std::sort(v.begin(), v.end());
@@ -181,8 +250,12 @@ int main(int argc, char** argv) {
     g.zetVerborgen(false);
     draai(500);
 
-    QList<qint64> tijden, kies, verberg, wacht, grijp, maak, toon, verf;
+    Kaal kaal(klok.tijd);
+    kaal.setGeometry(scherm->geometry());
+    QList<qint64> tijden, vloer, kies, wacht, grijp, maak, toon, verf, aantal;
+    qint64 rssNa10 = -1;
     for (int i = 0; i < rondes; ++i) {
+        if (i == 10) rssNa10 = rss();
         g.kies(Stuk::knip);
         draai(150);
         klok.los = klok.getoond = -1;
@@ -199,8 +272,8 @@ int main(int argc, char** argv) {
         const qint64 totaal = klok.getoond - klok.los;
         tijden << totaal;
         kies << f.gekozen;
-        verberg << f.verborgen - f.gekozen;
-        wacht << f.greepBegin - f.verborgen;
+        wacht << f.greepBegin - f.gekozen;
+        aantal << f.grepen;
         grijp << f.greepEind - f.greepBegin;
         maak << f.toonBegin - f.greepEind;
         toon << f.toonEind - f.toonBegin;
@@ -208,18 +281,44 @@ int main(int argc, char** argv) {
         f = Fasen{};
         if (PaneelVenster* v = Paneel::venster()) v->close();
         draai(100);
+
+        // The floor, right after on the same server.
+        kaal.los = kaal.getoond = -1;
+        kaal.show();
+        kaal.raise();
+        draai(150);
+        QProcess kaalSleep;
+        kaalSleep.start("xdotool", {"mousemove", px(400 + i), px(250), "mousedown", "1", "mousemove", px(900),
+                                    px(500), "mousemove", px(1400), px(750), "mouseup", "1"});
+        if (!wachtTot([&] { return kaal.getoond >= 0; }, 10000)) {
+            std::fprintf(stderr, "round %d: the bare window showed nothing\n", i + 1);
+            return 1;
+        }
+        wachtTot([&] { return kaalSleep.state() == QProcess::NotRunning; }, 5000);
+        vloer << kaal.getoond - kaal.los;
+        kaal.hide();
+        delete std::exchange(kaal.toon, nullptr);
+        draai(100);
     }
+    const qint64 m = mediaan(tijden), v = mediaan(vloer);
     std::sort(tijden.begin(), tijden.end());
     std::printf("mouse-up to panel painted, %d rounds: median %lld ms, fastest %lld ms, slowest %lld ms\n",
-                rondes, static_cast<long long>(mediaan(tijden)), static_cast<long long>(tijden.first()),
+                rondes, static_cast<long long>(m), static_cast<long long>(tijden.first()),
                 static_cast<long long>(tijden.last()));
-    std::printf("median per phase (ms): back to pointing %lld, toolbar away and overlays painted %lld, "
-                "wait for the compositor %lld, grab %lld, cut and encode %lld, open the panel %lld, "
-                "until it paints %lld\n",
-                static_cast<long long>(mediaan(kies)), static_cast<long long>(mediaan(verberg)),
-                static_cast<long long>(mediaan(wacht)), static_cast<long long>(mediaan(grijp)),
-                static_cast<long long>(mediaan(maak)), static_cast<long long>(mediaan(toon)),
-                static_cast<long long>(mediaan(verf)));
+    std::printf(
+        "floor (a bare Qt window: grab the same area, the same JPEG, shown in a window): median %lld ms; "
+        "ratio %.2f\n",
+        static_cast<long long>(v), v > 0 ? double(m) / double(v) : 0.0);
+    std::printf("median per phase (ms): back to pointing %lld, until the first grab %lld, grabs until one "
+                "counts %lld, cut and encode %lld, open the panel %lld, until it paints %lld\n",
+                static_cast<long long>(mediaan(kies)), static_cast<long long>(mediaan(wacht)),
+                static_cast<long long>(mediaan(grijp)), static_cast<long long>(mediaan(maak)),
+                static_cast<long long>(mediaan(toon)), static_cast<long long>(mediaan(verf)));
+    std::printf("grabs per clip: median %lld, most %lld\n", static_cast<long long>(mediaan(aantal)),
+                static_cast<long long>(*std::max_element(aantal.begin(), aantal.end())));
+    if (rondes > 20)
+        std::printf("resident memory after clip 10: %lld kB, after clip %d: %lld kB (bare rounds included)\n",
+                    static_cast<long long>(rssNa10), rondes, static_cast<long long>(rss()));
     delete onder;
     return 0;
 }

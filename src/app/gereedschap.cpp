@@ -1,6 +1,7 @@
 #include "app/gereedschap.h"
 
 #include "app/opdrachtregel.h"
+#include "app/straks.h"
 #include "basis/log.h"
 #include "basis/taal.h"
 #include "clip/paneel.h"
@@ -19,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QTimer>
 
 Gereedschap& Gereedschap::shared() {
     static Gereedschap* een = new Gereedschap(Schermen::lijst, QCoreApplication::arguments());
@@ -164,8 +166,14 @@ void Gereedschap::volgSchermen() {
 }
 
 void Gereedschap::kies(Stuk stuk) {
-    zetStuk(stuk);
     // Also while hidden: choosing a tool brings the toolbar back to the front.
+    // A selection tool needs an overlay to select on: it brings Brimvel back
+    // as a whole, every overlay too, so the next hide hides.
+    if (verborgen_ && isKeuze(stuk) && stuk != gekozen_) {
+        verborgen_ = false;
+        lagen_.toon();
+    }
+    zetStuk(stuk);
     if (balk_) balk_->show();
     legBovenop();
 }
@@ -244,23 +252,43 @@ void Gereedschap::doeOpnieuw() {
     if (geschiedenis_.doeOpnieuw()) pas();
 }
 
-void Gereedschap::verbergVoorOpname() {
+QList<QRect> Gereedschap::verbergVoorOpname(const QRect& gebied) {
+    // The overlays show nothing of the selection on the area grabbed: they stay
+    // as they are, so that no repaint can bring an older look back to it.
+    for (Laag* l : lagen())
+        if (l->updatesEnabled()) {
+            l->setUpdatesEnabled(false);
+            opnameVast_.append(l);
+        }
+    QList<QRect> weg;
     opnameWeg_.clear();
     for (QWidget* w : {static_cast<QWidget*>(balk_.get()), static_cast<QWidget*>(melding_.data())})
-        if (w && w->isVisible()) {
+        if (w && w->isVisible() && w->frameGeometry().intersects(gebied)) {
+            weg.append(w->frameGeometry());
             w->hide();
             opnameWeg_.append(w);
         }
-    // The overlays show the pointing tool now, not the selection's dim: painted
-    // at once, so the screen only has to catch up, not wait for our next turn.
-    for (Laag* l : lagen())
-        if (l->isVisible()) l->vlak()->repaint();
+    return weg;
 }
 
 void Gereedschap::terugNaOpname() {
     for (const QPointer<QWidget>& w : std::exchange(opnameWeg_, {}))
         if (w) w->show();
     legBovenop();
+    // The overlays drop the selection's dim once the send panel that follows
+    // the grab has been drawn: the teacher waits for the panel, not for every
+    // overlay to be repainted before it.
+    QTimer::singleShot(0, this, [vast = std::exchange(opnameVast_, {})] {
+        const auto los = [vast] {
+            for (const QPointer<QWidget>& l : vast)
+                if (l) l->setUpdatesEnabled(true);
+        };
+        PaneelVenster* paneel = Paneel::venster();
+        if (paneel && paneel->isVisible())
+            Straks::naEersteBeeld(paneel, los, 300);
+        else
+            los();
+    });
 }
 
 void Gereedschap::knip(const QList<QPointF>& vorm, bool lasso, const Scherm& scherm) {

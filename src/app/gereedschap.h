@@ -86,7 +86,7 @@ public:
     // Shows an already translated text for a few seconds; a newer one replaces it.
     void meld(const QString& tekst) override;
     // Toolbar and notice leave the screen while a clip is grabbed, and come back.
-    void verbergVoorOpname() override;
+    QList<QRect> verbergVoorOpname(const QRect& gebied) override;
     void terugNaOpname() override;
 
     void onthoud(const Stap& stap) override;
@@ -132,5 +132,6 @@ private:
     ToetsenbordGreep toetsenbord_;
     std::unique_ptr<Bovenwacht> bovenwacht_;
     std::unique_ptr<SchermWachter> schermWachter_;
-    QList<QPointer<QWidget>> opnameWeg_; // what the grab took off the screen
+    QList<QPointer<QWidget>> opnameWeg_;  // what the grab took off the screen
+    QList<QPointer<QWidget>> opnameVast_; // overlays kept as they are for the grab
 };

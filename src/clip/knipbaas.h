@@ -2,6 +2,8 @@
 
 #include "basis/stuk.h"
 
+#include <QList>
+#include <QRect>
 #include <QString>
 
 // What the capture needs from the application's controller.
@@ -11,9 +13,10 @@ public:
     virtual void kies(Stuk stuk) = 0;
     // Shows an already translated text for a few seconds.
     virtual void meld(const QString& tekst) = 0;
-    // Takes Brimvel's own floating windows (toolbar, notice) off the screen
-    // for the grab and brings the overlays, which stay, up to date at once.
-    // `terugNaOpname` puts back what was taken away.
-    virtual void verbergVoorOpname() = 0;
+    // Takes those of Brimvel's own floating windows (toolbar, notice) that
+    // meet `gebied` (global Qt coordinates) off the screen for the grab, and
+    // keeps the overlays as they are on screen until `terugNaOpname`, which
+    // puts back what was taken away. Returns where the windows taken away lay.
+    virtual QList<QRect> verbergVoorOpname(const QRect& gebied) = 0;
     virtual void terugNaOpname() = 0;
 };

@@ -6,6 +6,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace Knipbeeld {
 
@@ -47,6 +48,41 @@ QImage teken(const QImage& uitsnede, QSize maat, const QRectF& doos,
     p.drawImage(QPoint(0, 0), bron);
     p.end();
     return doek;
+}
+
+bool randGetoond(const QImage& beeld, const QRect& gebied, int rand, QColor kleur,
+                 const QList<QRect>& afgedekt) {
+    const int midden = (rand + 1) / 2;
+    const QRect zijden[4] = {
+        {gebied.left(), gebied.top() - midden, gebied.width(), 1},
+        {gebied.left(), gebied.bottom() + midden, gebied.width(), 1},
+        {gebied.left() - midden, gebied.top(), 1, gebied.height()},
+        {gebied.right() + midden, gebied.top(), 1, gebied.height()},
+    };
+    const QRgb doel = kleur.rgb() & 0xFFFFFF;
+    for (const QRect& zijde : zijden) {
+        if (!beeld.rect().contains(zijde)) continue;
+        if (std::any_of(afgedekt.begin(), afgedekt.end(),
+                        [&](const QRect& r) { return r.intersects(zijde); }))
+            continue;
+        bool gezien = false;
+        for (int y = zijde.top(); y <= zijde.bottom() && !gezien; ++y)
+            for (int x = zijde.left(); x <= zijde.right() && !gezien; ++x)
+                gezien = (beeld.pixel(x, y) & 0xFFFFFF) == doel;
+        if (!gezien) return false;
+    }
+    return true;
+}
+
+bool gelijk(const QImage& a, const QImage& b, const QRect& deel) {
+    if (a.size() != b.size() || a.format() != b.format() || a.depth() != 32) return false;
+    const QRect binnen = deel & a.rect();
+    for (int y = binnen.top(); y <= binnen.bottom(); ++y) {
+        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y)) + binnen.left();
+        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y)) + binnen.left();
+        if (!std::equal(ra, ra + binnen.width(), rb)) return false;
+    }
+    return true;
 }
 
 std::optional<QByteArray> jpeg(const QImage& beeld, int kwaliteit) {

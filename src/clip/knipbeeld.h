@@ -24,6 +24,16 @@ std::optional<QImage> snij(const QImage& scherm, const QRect& rechthoek);
 QImage teken(const QImage& uitsnede, QSize maat, const QRectF& doos,
              const std::optional<QList<QPointF>>& lijn);
 
+// Whether the picture shows a selection box's edge around `gebied` (pixels
+// of the picture): on each side that lies wholly in the picture and meets
+// none of `afgedekt`, the middle line of the `rand` pixels wide band just
+// outside holds a pixel of the edge's opaque colour.
+bool randGetoond(const QImage& beeld, const QRect& gebied, int rand, QColor kleur,
+                 const QList<QRect>& afgedekt);
+
+// Whether two pictures of the same size agree on every pixel of `deel`.
+bool gelijk(const QImage& a, const QImage& b, const QRect& deel);
+
 // JPEG at this quality (0 to 100) through Qt's JPEG writer; nothing when it fails.
 std::optional<QByteArray> jpeg(const QImage& beeld, int kwaliteit);
 

@@ -37,6 +37,13 @@ QRect snijRechthoek(const QRectF& doos, const QRectF& frame, qreal schaal) {
     return QRect(int(x0), int(y0), int(std::max(0.0, x1 - x0)), int(std::max(0.0, y1 - y0)));
 }
 
+QRectF doosVan(const QRect& pixels, const QRectF& frame, qreal schaal) {
+    const QRectF punten(pixels.x() / schaal, pixels.y() / schaal, pixels.width() / schaal,
+                        pixels.height() / schaal);
+    const QRectF opScherm = Coords::vlakNaarQt(punten, frame.height()); // the flip is its own inverse
+    return opScherm.translated(frame.topLeft());
+}
+
 QSize maat(QSize uitsnede, double factor) {
     const int langste = std::max(uitsnede.width(), uitsnede.height());
     if (langste <= 0) return {1, 1};

@@ -40,6 +40,10 @@ bool grootGenoeg(const QRectF& doos);
 // `frame` is the screen's frame in the same global points as `doos`.
 QRect snijRechthoek(const QRectF& doos, const QRectF& frame, qreal schaal);
 
+// The other way round: the part of the screen, in global points (y up), that
+// these pixels of its picture show.
+QRectF doosVan(const QRect& pixels, const QRectF& frame, qreal schaal);
+
 // The picture size for a cut of `uitsnede` pixels on a rung with this size
 // factor: never larger than the cut, the longest side at most 1200 × factor,
 // each side at least 1.

@@ -6,12 +6,14 @@
 #include "clip/knipmaat.h"
 #include "clip/paneel.h"
 #include "clip/toestemming.h"
+#include "drawing/keuzegebaar.h"
 #include "platform/schermgreep.h"
 
 #include <QCoro/QCoroTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <algorithm>
 
 Knipper::Knipper(KnipBaas& baas, SchermGreep& greep, QObject* ouder)
     : Knipper(baas, greep, Opties{}, ouder) {}
@@ -73,25 +75,76 @@ QCoro::Task<Knipper::Uitslag> Knipper::leg(QRectF doos, std::optional<QList<QPoi
     }
 
     const QRect rechthoek = Knipmaat::snijRechthoek(doos, scherm.frame, scherm.schaal);
+    // A box's edge lies just outside it: taken along, it tells whether the
+    // screen shows the box as it was released.
+    const int rand = lijn ? 0 : KeuzeGebaar::randPixels(scherm.schaal);
+    const QRect gevraagd = rechthoek.adjusted(-rand - 1, -rand - 1, rand + 1, rand + 1);
+    const auto neemFoto = [&] {
+        greep_.rondreis();
+        return doel ? greep_.grijp(doel, gevraagd) : SchermGreep::Foto{};
+    };
+    // Brimvel's windows over the area, in the picture's pixels.
+    const QPointF hoek = doel ? QPointF(doel->geometry().topLeft()) : QPointF();
+    const auto inBeeld = [&](const QRect& globaal, QPoint oorsprong) {
+        const QRectF punten = QRectF(globaal).translated(-hoek);
+        return QRectF(punten.topLeft() * scherm.schaal, punten.size() * scherm.schaal)
+            .toAlignedRect()
+            .translated(-oorsprong);
+    };
+    const auto randGetoond = [&](const SchermGreep::Foto& f, const QList<QRect>& afgedekt) {
+        if (lijn) return true;
+        QList<QRect> over;
+        for (const QRect& r : afgedekt)
+            over << inBeeld(r, f.oorsprong);
+        return Knipbeeld::randGetoond(f.beeld, rechthoek.translated(-f.oorsprong), rand,
+                                      KeuzeGebaar::randKleur(), over);
+    };
 
-    // Toolbar and notice off the screen, the overlays painted without the
-    // selection's dim; once the X server has that, the compositor needs a moment
-    // to show it.
-    baas_.verbergVoorOpname();
-    greep_.rondreis();
-    co_await QCoro::sleepFor(opties_.wacht);
-    if (!zelf) co_return Uitslag{{}, 0, false, "afgebroken"};
-    greep_.rondreis();
-    SchermGreep::Foto foto = doel ? greep_.grijp(doel, rechthoek) : SchermGreep::Foto{};
+    SchermGreep::Foto eerste = neemFoto();
+    if (!doel) co_return Uitslag{{}, 1, false, "het scherm is weg (fout 1)"};
+    if (eerste.uitkomst == SchermGreep::Uitkomst::geweigerd) co_return Uitslag{{}, 0, true, eerste.fout};
+    if (eerste.uitkomst != SchermGreep::Uitkomst::ok) co_return Uitslag{{}, 0, false, eerste.fout};
+
+    // The toolbar and the notice go only where they lie over the area (or its
+    // edge); the overlays stay as they are until the picture is taken.
+    const QRectF randPunten = QRectF(gevraagd.topLeft() / scherm.schaal, gevraagd.size() / scherm.schaal);
+    const QList<QRect> weg = baas_.verbergVoorOpname(randPunten.translated(hoek).toAlignedRect());
+    QList<QRect> wegOpGebied;
+    for (const QRect& r : weg) {
+        const QRect b = inBeeld(r, eerste.oorsprong) & rechthoek.translated(-eerste.oorsprong);
+        if (!b.isEmpty()) wegOpGebied << b;
+    }
+    SchermGreep::Foto foto = eerste;
+    bool randGoed = randGetoond(eerste, weg);
+    bool vensterWeg = wegOpGebied.isEmpty();
+    for (int poging = 0; (!randGoed || !vensterWeg) && poging < opties_.pogingen; ++poging) {
+        co_await QCoro::sleepFor(opties_.tussen);
+        if (!zelf) co_return Uitslag{{}, 0, false, "afgebroken"};
+        if (!doel) break;
+        foto = neemFoto();
+        if (foto.uitkomst != SchermGreep::Uitkomst::ok) break;
+        randGoed = randGetoond(foto, {});
+        // What lay under a window taken away looks different from the window.
+        vensterWeg = foto.oorsprong == eerste.oorsprong &&
+                     std::all_of(wegOpGebied.begin(), wegOpGebied.end(), [&](const QRect& deel) {
+                         return !Knipbeeld::gelijk(foto.beeld, eerste.beeld, deel);
+                     });
+    }
     baas_.terugNaOpname();
     if (!doel) co_return Uitslag{{}, 1, false, "het scherm is weg (fout 1)"};
     if (foto.uitkomst == SchermGreep::Uitkomst::geweigerd) co_return Uitslag{{}, 0, true, foto.fout};
     if (foto.uitkomst != SchermGreep::Uitkomst::ok) co_return Uitslag{{}, 0, false, foto.fout};
+    // Brimvel's own window still on the screen: no picture rather than one with it.
+    // A box edge that never showed (another window over it) does not stop the clip.
+    if (!vensterWeg) co_return Uitslag{{}, 0, false, "de knoppenbalk bleef in beeld"};
 
-    const std::optional<QImage> uitsnede = Knipbeeld::snij(foto.beeld, rechthoek.translated(-foto.oorsprong));
+    // The cut as far as the picture reaches, and the outline placed on that same part.
+    const QRect gesneden = rechthoek.intersected(QRect(foto.oorsprong, foto.beeld.size()));
+    const std::optional<QImage> uitsnede = Knipbeeld::snij(foto.beeld, gesneden.translated(-foto.oorsprong));
     if (!uitsnede) co_return Uitslag{{}, 2, false, "de uitsnede is leeg (fout 2)"};
+    const QRectF getoond = Knipmaat::doosVan(gesneden, scherm.frame, scherm.schaal);
 
-    const std::optional<Knipbeeld::Knipsel> knipsel = Knipbeeld::maak(*uitsnede, doos, lijn);
+    const std::optional<Knipbeeld::Knipsel> knipsel = Knipbeeld::maak(*uitsnede, getoond, lijn);
     if (!knipsel) co_return Uitslag{{}, 3, false, "geen trede van de ladder past in 150000 tekens (fout 3)"};
     co_return Uitslag{knipsel->tekst, 0, false, {}};
 }

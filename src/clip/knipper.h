@@ -18,6 +18,14 @@ class SchermGreep;
 // From a finished selection to the send panel: back to pointing, the picture
 // of that one screen without the toolbar, cut, masked for a freehand outline
 // and encoded down the ladder until the data URL fits.
+//
+// The overlays draw nothing of the selection on the area it covers, so the
+// picture is taken at once, ink and all, while the selection is still shown:
+// no waiting for a compositor to show the screen without it. A grab counts
+// only when the screen shows the box's edge as it was released (the
+// compositor had caught up with the drag) and, where a toolbar or notice of
+// Brimvel lay over the area, no longer shows that window; otherwise it is
+// taken again a little later, a bounded number of times.
 class Knipper : public QObject {
     Q_OBJECT
 public:
@@ -26,9 +34,10 @@ public:
         std::function<void(const QString&)> toon;
         // The alert when the session does not let Brimvel read the screen; the real one when empty.
         std::function<void()> vraagToestemming;
-        // How long the compositor gets to show the screen without the hidden
-        // windows before the grab: two frames at 60 Hz.
-        std::chrono::milliseconds wacht{35};
+        // How often the grab is taken again at most, and how long after the
+        // one before, while the screen does not yet show what it must.
+        int pogingen = 60;
+        std::chrono::milliseconds tussen{4};
     };
 
     // What `leg` gives: the clip text, or an error code with its description.
@@ -43,7 +52,9 @@ public:
     Knipper(KnipBaas& baas, SchermGreep& greep, Opties opties, QObject* ouder = nullptr);
 
     // `vorm`: the outline in global points (y up); `lasso`: freehand rather than a box.
-    // Returns at once; the capture goes on in the event loop.
+    // The screen is grabbed before this returns, while nothing has been
+    // repainted yet; where the grab must be taken again, that goes on in the
+    // event loop.
     void knip(const QList<QPointF>& vorm, bool lasso, const Scherm& scherm);
     QCoro::Task<Uitslag> leg(QRectF doos, std::optional<QList<QPointF>> lijn, Scherm scherm);
 

@@ -11,18 +11,21 @@ const QColor kleur(224, 72, 15);
 // Half the edge's width and its antialiasing: how far a change reaches beyond its geometry.
 constexpr qreal marge = 2.5;
 
-QColor metAlpha(QColor c, qreal a) {
-    c.setAlphaF(float(a));
-    return c;
-}
-
-// Where segment a-b crosses the horizontal line at y. Each end counts for one
-// side only, so a line through a corner of the outline crosses it once;
-// horizontal segments never cross.
-bool kruist(QPointF a, QPointF b, qreal y, qreal& x) {
+// Where segment a-b crosses the horizontal line at y, and which way (+1 when
+// it runs down the widget, -1 up). Each end counts for one side only, so a
+// line through a corner of the outline crosses it once; horizontal segments
+// never cross.
+bool kruist(QPointF a, QPointF b, qreal y, qreal& x, int& richting) {
     if ((a.y() <= y) == (b.y() <= y)) return false;
     x = a.x() + (y - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
+    richting = b.y() > a.y() ? 1 : -1;
     return true;
+}
+
+// Device pixels to the widget's points, rounded outwards.
+QRect naarPunten(const QRect& pixels, qreal schaal) {
+    return QRectF(pixels.x() / schaal, pixels.y() / schaal, pixels.width() / schaal, pixels.height() / schaal)
+        .toAlignedRect();
 }
 
 // The x range of triangle d within the strip ya <= y <= yb, if it reaches it.
@@ -186,14 +189,46 @@ void KeuzeGebaar::begin(QPointF punt, bool lasso) {
     kruisingen_.assign(size_t(std::ceil(hoogte_ * schaal_)), {});
 }
 
+QRect KeuzeGebaar::kaderPixels(QPointF a, QPointF b) const {
+    const QPointF p = naarWidget(a) * schaal_, q = naarWidget(b) * schaal_;
+    // Rounding noise of a millionth of a pixel does not make the box a pixel larger.
+    constexpr double ruis = 1e-6;
+    const int x0 = int(std::floor(std::min(p.x(), q.x()) + ruis)),
+              y0 = int(std::floor(std::min(p.y(), q.y()) + ruis));
+    const int x1 = int(std::ceil(std::max(p.x(), q.x()) - ruis)),
+              y1 = int(std::ceil(std::max(p.y(), q.y()) - ruis));
+    return QRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+QRect KeuzeGebaar::kaderPixels() const {
+    if (lasso_ || punten_.size() < 2) return {};
+    return kaderPixels(punten_.first(), punten_.last());
+}
+
+QColor KeuzeGebaar::randKleur() {
+    return kleur;
+}
+
+int KeuzeGebaar::randPixels(qreal schaal) {
+    return std::max(1, int(std::lround(lijnDikte * schaal)));
+}
+
 QRegion KeuzeGebaar::voegToe(QPointF punt) {
     if (!lasso_) {
-        // The box spans the first and the last point: it changes within the old and the new one.
-        const QRectF r = QPolygonF{naarWidget(punten_.first()), naarWidget(punten_.last()), naarWidget(punt)}
-                             .boundingRect()
-                             .adjusted(-marge, -marge, marge, marge);
+        // Inside both the old and the new box nothing changes: the inside stays
+        // clear and the edge lies outside. What changes is the band between the
+        // two boxes' edges, with both edges.
+        const QRect oud = punten_.size() >= 2 ? kaderPixels() : QRect();
         punten_.append(punt);
-        return r.toAlignedRect();
+        const QRect nieuw = kaderPixels();
+        const int rand = randPixels() + 2;
+        const QRect buiten = (oud.isNull() ? nieuw : oud | nieuw).adjusted(-rand, -rand, rand, rand);
+        QRegion pixels(buiten);
+        if (!oud.isNull()) pixels -= (oud & nieuw).adjusted(1, 1, -1, -1);
+        QRegion uit;
+        for (const QRect& r : pixels)
+            uit += naarPunten(r, schaal_);
+        return uit;
     }
     // The outline gains a segment, and its closing line swings from the
     // previous point to this one: what changes lies in the triangle between.
@@ -207,36 +242,84 @@ QRegion KeuzeGebaar::voegToe(QPointF punt) {
     return strook(driehoek);
 }
 
+template <class F> void KeuzeGebaar::binnenLasso(int r0, int r1, F&& binnen) const {
+    const QPointF eerste = lus_.first(), laatste = lus_.last();
+    std::vector<Kruising> xs;
+    for (int r = std::max(r0, 0); r <= std::min(r1, rijen() - 1); ++r) {
+        xs = kruisingen_[size_t(r)];
+        Kruising k;
+        if (kruist(laatste, eerste, (r + 0.5) / schaal_, k.x, k.richting)) xs.push_back(k);
+        std::sort(xs.begin(), xs.end());
+        int winding = 0;
+        qreal van = 0;
+        for (const Kruising& x : xs) {
+            if (winding == 0) van = x.x;
+            winding += x.richting;
+            if (winding == 0)
+                binnen(r, int(std::ceil(van * schaal_ - 0.5)), int(std::ceil(x.x * schaal_ - 0.5)));
+        }
+    }
+}
+
 void KeuzeGebaar::voegRandToe(QPointF a, QPointF b) {
     lengte_.append(lengte_.last() + std::hypot(b.x() - a.x(), b.y() - a.y()));
     stukken_.voegToe(QRectF(a, b).normalized().adjusted(-marge, -marge, marge, marge));
     const int r0 = std::max(0, int(std::floor(std::min(a.y(), b.y()) * schaal_ - 0.5)));
     const int r1 = std::min(rijen() - 1, int(std::ceil(std::max(a.y(), b.y()) * schaal_ - 0.5)));
-    qreal x;
+    Kruising k;
     for (int r = r0; r <= r1; ++r)
-        if (kruist(a, b, (r + 0.5) / schaal_, x)) kruisingen_[size_t(r)].push_back(x);
+        if (kruist(a, b, (r + 0.5) / schaal_, k.x, k.richting)) kruisingen_[size_t(r)].push_back(k);
 }
 
 QList<QPointF> KeuzeGebaar::neem() {
     lus_.clear();
     lengte_.clear();
     stukken_ = Vakken(1);
-    std::vector<std::vector<qreal>>().swap(kruisingen_);
+    std::vector<std::vector<Kruising>>().swap(kruisingen_);
     return std::exchange(punten_, {});
 }
 
 void KeuzeGebaar::tekenKader(QPainter& p) const {
-    const QPointF a = punten_.first(), b = punten_.last();
-    QPainterPath vorm;
-    vorm.addRect(QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                        QSizeF(std::abs(a.x() - b.x()), std::abs(a.y() - b.y()))));
+    // In device pixels, the edge's inner side on the box's outer pixels.
+    const QRect kader = kaderPixels();
+    const qreal rand = randPixels(), half = rand / 2;
+    const QRectF m = QRectF(kader).adjusted(-half, -half, half, half);
+    // From the bottom-left corner to the right, the dashes counted from the box's corner.
+    QPainterPath vorm(m.bottomLeft());
+    vorm.lineTo(m.bottomRight());
+    vorm.lineTo(m.topRight());
+    vorm.lineTo(m.topLeft());
+    vorm.closeSubpath();
     p.save();
-    p.setTransform(QTransform(1, 0, 0, -1, 0, hoogte_), true);
-    p.fillPath(vorm, metAlpha(kleur, 0.08));
-    QPen pen(kleur, lijnDikte);
-    pen.setDashPattern({streepAan / lijnDikte, streepUit / lijnDikte}); // Qt counts dashes in line widths
+    p.scale(1 / schaal_, 1 / schaal_);
+    QPen pen(kleur, rand);
+    const qreal aan = streepAan * schaal_ / rand, uit = streepUit * schaal_ / rand;
+    pen.setDashPattern({aan, uit}); // Qt counts dashes in line widths
+    pen.setDashOffset(aan + uit - 0.5);
     pen.setCapStyle(Qt::FlatCap); // a square cap would lengthen every dash by the line's width
+    pen.setJoinStyle(Qt::MiterJoin);
     p.strokePath(vorm, pen);
+    p.restore();
+}
+
+void KeuzeGebaar::tekenAchtergrond(QPainter& p, const QRect& gebied, QColor dim, QColor helder) const {
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(gebied, dim);
+    if (punten_.size() >= 2) {
+        p.scale(1 / schaal_, 1 / schaal_); // device pixels
+        const QRectF g(gebied);
+        const QRect vak = QRectF(g.topLeft() * schaal_, g.size() * schaal_).toAlignedRect();
+        if (!lasso_) {
+            p.fillRect(kaderPixels() & vak, helder);
+        } else {
+            binnenLasso(vak.top(), vak.bottom(), [&](int r, int x0, int x1) {
+                x0 = std::max(x0, vak.left());
+                x1 = std::min(x1, vak.right() + 1);
+                if (x1 > x0) p.fillRect(QRect(x0, r, x1 - x0, 1), helder);
+            });
+        }
+    }
     p.restore();
 }
 
@@ -254,27 +337,16 @@ void KeuzeGebaar::tekenLasso(QPainter& p, const QRect& gebied) const {
     Pixels px(QRectF(binnen.topLeft() * schaal_, binnen.size() * schaal_).toAlignedRect());
     const QRect vak(px.hoek(), px.beeld().size());
 
-    // The fill, closed by the line back to the first point: in each device
-    // pixel row, the pixels whose centres lie between every other crossing.
     const QPointF eerste = lus_.first(), laatste = lus_.last();
-    const QRgb vul = qPremultiply(metAlpha(kleur, 0.08).rgba());
-    std::vector<qreal> xs;
-    for (int r = std::max(vak.top(), 0); r <= std::min(vak.bottom(), rijen() - 1); ++r) {
-        xs = kruisingen_[size_t(r)];
-        qreal x;
-        if (kruist(laatste, eerste, (r + 0.5) / schaal_, x)) xs.push_back(x);
-        std::sort(xs.begin(), xs.end());
-        for (size_t i = 0; i + 1 < xs.size(); i += 2)
-            px.span(r, int(std::ceil(xs[i] * schaal_ - 0.5)), int(std::ceil(xs[i + 1] * schaal_ - 0.5)), vul);
-    }
-
-    // The dashed edge over it: the segments near the area, then the closing line.
+    // The dashed edge: the segments near the area, then the closing line.
     const auto balk = [&](QPointF a, QPointF b) {
         px.balk(a * schaal_, b * schaal_, lijnDikte * schaal_, kleur.rgb());
     };
     for (const qsizetype i : stukken_.binnen(binnen))
         streepjes(lus_[i - 1], lus_[i], lengte_[i - 1], binnen, balk);
     streepjes(laatste, eerste, lengte_.last(), binnen, balk);
+    // Nothing of the edge on the pixels the clip takes.
+    binnenLasso(vak.top(), vak.bottom(), [&](int r, int x0, int x1) { px.span(r, x0, x1, 0); });
 
     p.save();
     p.scale(1 / schaal_, 1 / schaal_); // device pixels

@@ -167,7 +167,8 @@ QRegion Tekenvlak::druk(QPointF punt, qreal drukFactor, bool gumKant) {
     const Stuk stuk = baas_.gekozen();
     if (isKeuze(stuk)) {
         keuze_.begin(punt, stuk == Stuk::lasso);
-        return vuil;
+        // The explanation goes while the selection is made: it could lie over the area clipped.
+        return vuil + uitleg(stuk).doos.toAlignedRect().adjusted(-1, -1, 1, 1);
     }
     if (stuk == Stuk::gum || gumKant) {
         gummen_ = true;
@@ -189,6 +190,9 @@ QRegion Tekenvlak::laatLos() {
     gummen_ = false;
     if (!keuze_.bezig()) return vuil;
 
+    // The selection as last dragged on the screen before it is clipped: a
+    // move's repaint may still be waiting behind this release.
+    if (isVisible()) repaint(QRect(0, 0, 1, 1));
     const bool lasso = keuze_.lasso();
     const QList<QPointF> punten = keuze_.neem();
     if (punten.size() < 2) return rect();
@@ -285,8 +289,13 @@ void Tekenvlak::paintEvent(QPaintEvent* e) {
 
 void Tekenvlak::schilderAchtergrond(QPainter& p, const QRect& gebied) const {
     // Clear enough to see through, but never fully transparent.
-    const QColor kleur = isKeuze(baas_.gekozen()) ? metAlpha(navy, 0.12) : QColor::fromRgbF(0, 0, 0, 0.004f);
-    p.fillRect(gebied, kleur);
+    const QColor helder = QColor::fromRgbF(0, 0, 0, 0.004f);
+    if (!isKeuze(baas_.gekozen()))
+        p.fillRect(gebied, helder);
+    else if (keuze_.bezig())
+        keuze_.tekenAchtergrond(p, gebied, metAlpha(navy, 0.12), helder); // the dim around the selection only
+    else
+        p.fillRect(gebied, metAlpha(navy, 0.12));
 }
 
 void Tekenvlak::schilder(QPainter& p, const QRect& gebied) const {
@@ -357,7 +366,7 @@ const Tekenvlak::Uitleg& Tekenvlak::uitleg(Stuk stuk) const {
 
 void Tekenvlak::schilderUitleg(QPainter& p, const QRect& gebied) const {
     const Stuk stuk = baas_.gekozen();
-    if (!isKeuze(stuk)) return;
+    if (!isKeuze(stuk) || keuze_.bezig()) return;
     const Uitleg& u = uitleg(stuk);
     if (!u.doos.intersects(QRectF(gebied))) return;
     p.save();

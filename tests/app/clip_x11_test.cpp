@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -42,6 +43,8 @@
 #include <QWebEngineView>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -217,6 +220,44 @@ QJsonArray Clip::klasItems(const QString& klas) const {
     return QJsonDocument::fromJson(haal(proefsite.origin() + "/proef/klas/" + klas + ".json")).array();
 }
 
+// The compositor drawing this display: the xcompmgr whose DISPLAY is ours; 0 when none.
+pid_t compositor() {
+    const QByteArray scherm = qgetenv("DISPLAY");
+    for (const QString& naam : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool getal = false;
+        const pid_t pid = pid_t(naam.toInt(&getal));
+        if (!getal) continue;
+        QFile comm("/proc/" + naam + "/comm"), omgeving("/proc/" + naam + "/environ");
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "xcompmgr") continue;
+        if (omgeving.open(QIODevice::ReadOnly) &&
+            omgeving.readAll().split('\0').contains("DISPLAY=" + scherm))
+            return pid;
+    }
+    return 0;
+}
+
+// Holds the compositor: the screen keeps showing its last frame until `verder`
+// (or the end of the scope), as a compositor that repaints late would.
+struct TrageCompositor {
+    pid_t pid;
+    explicit TrageCompositor(pid_t p) : pid(p) { ::kill(pid, SIGSTOP); }
+    void verder() {
+        if (pid) ::kill(pid, SIGCONT);
+        pid = 0;
+    }
+    ~TrageCompositor() { verder(); }
+};
+
+// The last picture on a class page of the stand-in website.
+QImage laatsteOpKlas(const QByteArray& pagina) {
+    QString laatste;
+    for (const auto& m :
+         QRegularExpression("src=\"(data:image/jpeg;base64,[^\"]*)\"").globalMatch(QString::fromUtf8(pagina)))
+        laatste = m.captured(1);
+    const auto jpeg = Knipmaat::jpegVan(laatste);
+    return jpeg ? QImage::fromData(*jpeg, "JPEG") : QImage();
+}
+
 // The clip's picture: the panel's preview holds the decoded clip text.
 QImage clipVan(PaneelVenster* v) {
     return QImage::fromData(*Knipmaat::jpegVan(v->model()->beeld()), "JPEG");
@@ -271,6 +312,99 @@ TEST_F(Clip, BoxOverAWindowShowsItAndTheInkButNotTheToolbar) {
             const QPoint g(x, 250 + (x - 250) / 10 + dy);
             inktPixels += lijkt(beeld.pixel(g - hoek), inkt, 40);
         }
+    EXPECT_GT(inktPixels, 20);
+}
+
+// The picture is taken while the selection is still on screen, and shows none of
+// it: not the dim, the edge or the explanation, and not the toolbar over the
+// area, also when the compositor shows the screen late. Checked on the
+// class page, where the pupils get it. Runs under a window manager too.
+TEST_F(Clip, AClipReachesTheClassWithoutTheSelectionWhenTheCompositorIsLate) {
+    const pid_t comp = compositor();
+    if (!comp) GTEST_SKIP() << "needs xcompmgr on this display";
+    start();
+    // Under the explanation near the top edge, in the middle of the main screen;
+    // placed by itself, as a window manager would not put it there.
+    auto* p = new Patroon({660, 20, 600, 400});
+    p->setWindowFlag(Qt::X11BypassWindowManagerHint);
+    patronen << p;
+    p->show();
+    ASSERT_TRUE(X11::zichtbaar(p));
+    for (Laag* l : app->lagen())
+        l->raise();
+    logIn();
+    app->balk()->move(1000, 330); // the toolbar over the lower right of the area
+    app->balk()->raise();
+    Hulp::draai(100);
+    const QRect balk = app->balk()->frameGeometry();
+
+    ASSERT_TRUE(kies("ctrl+alt+p", Stuk::pen));
+    X11::sleep({{720, 250}, {820, 260}, {920, 270}, {1020, 280}});
+    ASSERT_TRUE(Hulp::wachtTot([&] { return app->lagen().first()->vlak()->strepen().size() == 1; }));
+    ASSERT_TRUE(kies("ctrl+alt+k", Stuk::knip));
+    Hulp::draai(100);
+
+    // The drag, shown on screen to its last move; then the compositor stops and
+    // the release comes.
+    const QPoint van(680, 30), tot(1240, 400);
+    X11::xdotool({"mousemove", X11::getal(van.x()), X11::getal(van.y()), "mousedown", "1", "sleep", "0.05",
+                  "mousemove", "900", "200", "sleep", "0.05", "mousemove", X11::getal(tot.x()),
+                  X11::getal(tot.y())});
+    QScreen* hoofd = QGuiApplication::primaryScreen();
+    const QColor rand(224, 72, 15);
+    ASSERT_TRUE(Hulp::wachtTot(
+        [&] {
+            // The box's right edge where it was released.
+            const QRect strook(tot.x() - 3, van.y(), 7, tot.y() - van.y());
+            const SchermGreep::Foto f = greep.grijp(hoofd, strook);
+            if (f.uitkomst != SchermGreep::Uitkomst::ok) return false;
+            for (int y = strook.top(); y <= strook.bottom(); ++y)
+                for (int x = strook.left(); x <= strook.right(); ++x)
+                    if (lijkt(f.beeld.pixel(QPoint(x, y) - f.oorsprong), rand, 4)) return true;
+            return false;
+        },
+        10000))
+        << "the drag's edge never showed";
+    PaneelVenster* oud = Paneel::venster();
+    {
+        TrageCompositor traag(comp);
+        X11::xdotool({"mouseup", "1"});
+        Hulp::draai(400); // a compositor four hundred milliseconds late
+    }
+    ASSERT_TRUE(Hulp::wachtTot(
+        [&] { return Paneel::venster() && Paneel::venster() != oud && Paneel::venster()->isVisible(); },
+        10000));
+    PaneelVenster* v = Paneel::venster();
+    ASSERT_TRUE(wachtOp(v, Stand::klaar));
+    klikOp(v->vorm()->kaart("kijk"));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return !v->isVisible(); }, 30000)) << v->model()->status().toStdString();
+
+    const QImage beeld = laatsteOpKlas(haal(proefsite.origin() + "/klas/k2"));
+    ASSERT_EQ(beeld.size(), QSize(tot.x() - van.x(), tot.y() - van.y()));
+    const QColor inkt = Gereedschap::kleuren()[0];
+    int getoetst = 0, onderBalk = 0, bovenaan = 0;
+    for (int y = van.y() + 6; y < tot.y() - 4; y += 9)
+        for (int x = van.x() + 6; x < tot.x() - 4; x += 13) {
+            const QPoint g(x, y);
+            if (std::abs(x - 960) < 8 || std::abs(y - 220) < 8) continue; // where quadrants meet
+            const bool opInkt = x > 710 && x < 1030 && std::abs(y - (250 + (x - 720) / 10)) < 12;
+            if (std::abs(y - (250 + (x - 720) / 10)) < 24 && !opInkt) continue; // the stroke's own edge
+            ++getoetst;
+            onderBalk += balk.contains(g);
+            bovenaan += y < 95;
+            const QColor verwacht = opInkt ? inkt : p->kleurOp(g);
+            if (opInkt) continue; // the ink's antialiased edges vary; its colour is checked below
+            EXPECT_TRUE(lijkt(beeld.pixel(g - van), verwacht, 14))
+                << x << "," << y << " is " << QColor(beeld.pixel(g - van)).name().toStdString() << " not "
+                << verwacht.name().toStdString();
+        }
+    EXPECT_GT(getoetst, 500);
+    EXPECT_GT(onderBalk, 10);
+    EXPECT_GT(bovenaan, 20);
+    int inktPixels = 0;
+    for (int x = 730; x < 1010; x += 10)
+        for (int dy = -4; dy <= 4; ++dy)
+            inktPixels += lijkt(beeld.pixel(QPoint(x, 250 + (x - 720) / 10 + dy) - van), inkt, 40);
     EXPECT_GT(inktPixels, 20);
 }
 

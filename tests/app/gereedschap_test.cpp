@@ -95,6 +95,25 @@ TEST(Gereedschap, HidingReturnsToPointingAndKeepsInkAndHistory) {
     EXPECT_EQ(o.g.terug().size(), 1);
 }
 
+// A clip by its hot key while Brimvel is hidden: one state afterwards, every
+// overlay shown and not hidden, so that the next hide hides. Other tools bring
+// only the toolbar, and Brimvel stays hidden.
+TEST(Gereedschap, AClipToolChosenWhileHiddenBringsEveryOverlayBack) {
+    for (const Stuk stuk : {Stuk::knip, Stuk::lasso, Stuk::pen}) {
+        const bool keuze = stuk != Stuk::pen;
+        Opstelling o;
+        o.g.zetVerborgen(true);
+        o.g.kies(stuk);
+        EXPECT_EQ(o.g.verborgen(), !keuze);
+        EXPECT_EQ(o.g.lagen()[0]->isVisible(), keuze);
+        EXPECT_EQ(o.g.lagen()[1]->isVisible(), keuze);
+        o.g.kies(Stuk::wijs); // the clip ends
+        EXPECT_EQ(o.g.verborgen(), !keuze);
+        EXPECT_EQ(o.g.lagen()[0]->isVisible(), keuze);
+        EXPECT_EQ(o.g.lagen()[1]->isVisible(), keuze);
+    }
+}
+
 TEST(Gereedschap, StartWithStilStaysHiddenOnlyForTheExactArgument) {
     for (const auto& [argumenten, verborgen] : {std::pair{QStringList{"brimvel", "--x", "--stil"}, true},
                                                 std::pair{QStringList{"brimvel", "--stilte"}, false}}) {

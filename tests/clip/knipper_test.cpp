@@ -40,15 +40,21 @@ struct Opstelling {
         Knipper::Opties opties;
         opties.toon = [this](const QString& b) { getoond << b; };
         opties.vraagToestemming = [this] { ++toestemmingen; };
-        opties.wacht = 1ms;
-        knipper = std::make_unique<Knipper>(baas, greep, opties);
+        opties.pogingen = 2;
+        opties.tussen = 1ms;
+        maakKnipper(opties);
     }
+    // The picture may be ready before `knip` returns: counted from the start.
+    void maakKnipper(const Knipper::Opties& opties) {
+        knipper = std::make_unique<Knipper>(baas, greep, opties);
+        QObject::connect(knipper.get(), &Knipper::klaar, [this] { ++klaar; });
+    }
+    int klaar = 0;
     static QList<QPointF> box(qreal x, qreal y, qreal b, qreal h) {
         return {{x, y}, {x + b, y}, {x + b, y + h}, {x, y + h}};
     }
     bool wachtOpEinde() {
-        QSignalSpy klaar(knipper.get(), &Knipper::klaar);
-        return klaar.count() > 0 || klaar.wait(5000);
+        return Hulp::wachtTot([this] { return klaar > 0; }, 5000);
     }
 };
 
@@ -95,8 +101,9 @@ TEST(Knipper, BoxOfExactlySixteenPointsIsCapturedWithoutTheToolbar) {
     o.knipper->knip(Opstelling::box(0, 0, 16, 16), false, o.scherm);
     ASSERT_TRUE(o.wachtOpEinde());
     ASSERT_EQ(o.getoond.size(), 1);
-    // Toolbar away before the grab and back after it.
-    EXPECT_EQ(o.baas.oproepen, (QStringList{"kies wijs", "verberg", "grijp", "terug"}));
+    // Grabbed before anything is taken away; this picture never shows the box's
+    // edge, so it is taken again as often as allowed and then used.
+    EXPECT_EQ(o.baas.oproepen, (QStringList{"kies wijs", "grijp", "verberg", "grijp", "grijp", "terug"}));
     const QImage beeld = plaatje(o.getoond.first());
     EXPECT_EQ(beeld.size(), QSize(32, 32));
     EXPECT_GT(qRed(beeld.pixel(16, 16)), 200);
@@ -113,7 +120,8 @@ TEST(Knipper, BoxAcrossBothHalvesCutsTheRightPixels) {
     ASSERT_EQ(beeld.size(), QSize(200, 100));
     EXPECT_GT(qRed(beeld.pixel(40, 50)), 200);
     EXPECT_GT(qBlue(beeld.pixel(160, 50)), 200);
-    EXPECT_EQ(o.greep.gevraagd, QRect(300, 300, 200, 100));
+    // With the box's edge around it (6 pixels at scale 2, and one more).
+    EXPECT_EQ(o.greep.gevraagd, QRect(293, 293, 214, 114));
 }
 
 // A grab that returns only the part asked for says where that part lies.
@@ -170,7 +178,9 @@ TEST(Knipper, FailuresAreLoggedAndShownAsANotice) {
         EXPECT_TRUE(logTekst().contains(g.logDeel)) << logTekst().toStdString();
         EXPECT_EQ(o.toestemmingen, g.alert ? 1 : 0);
         EXPECT_EQ(o.baas.oproepen.contains(nietGelukt), !g.alert);
-        EXPECT_EQ(o.baas.oproepen.last(), g.alert ? "terug" : nietGelukt);
+        if (!g.alert) EXPECT_EQ(o.baas.oproepen.last(), nietGelukt);
+        // Whatever was taken off the screen is back.
+        EXPECT_EQ(o.baas.oproepen.count("verberg"), o.baas.oproepen.count("terug"));
     }
 }
 
@@ -186,4 +196,99 @@ TEST(Knipper, LassoLeavesTheOutsideWhite) {
     EXPECT_GT(qGray(beeld.pixel(314, 5)), 245);  // top right: white
     EXPECT_GT(qRed(beeld.pixel(160, 250)), 200); // inside: red
     EXPECT_LT(qGreen(beeld.pixel(160, 250)), 60);
+}
+
+// The screen may still show an older look of the drag, or Brimvel's toolbar
+// after it was taken away: the picture counts only once the released box's
+// edge shows around it and the toolbar is gone from it.
+TEST(Knipper, TheGrabIsTakenAgainUntilTheScreenShowsTheReleasedBoxWithoutTheToolbar) {
+    // The box of 150,100 to 250,150 points covers pixels 300,300 to 500,400.
+    const QRect gebied(300, 300, 200, 100);
+    const QColor navy(23, 44, 73), balkKleur(60, 60, 60), rand(224, 72, 15);
+    QImage schoon(800, 600, QImage::Format_RGB32);
+    schoon.fill(Qt::blue);
+    {
+        QPainter p(&schoon);
+        p.fillRect(0, 0, 400, 600, Qt::red);
+        p.fillRect(gebied.adjusted(-6, -6, 6, 6), rand); // the edge, six pixels wide
+        p.fillRect(gebied, Qt::red);
+        p.fillRect(gebied.adjusted(100, 0, 0, 0), Qt::blue);
+    }
+    QImage oud = schoon; // the drag one move earlier: dim and edge within today's box
+    {
+        QPainter p(&oud);
+        p.fillRect(gebied.adjusted(-6, -6, 6, 6), navy);
+        p.fillRect(gebied.adjusted(0, 0, -40, -30).adjusted(-6, -6, 6, 6), rand);
+        p.fillRect(gebied.adjusted(0, 0, -40, -30), Qt::red);
+    }
+    QImage balk = schoon; // the toolbar over the area: pixels 340,330 to 440,370
+    QPainter(&balk).fillRect(340, 330, 100, 40, balkKleur);
+    const auto foto = [](const QImage& b) { return SchermGreep::Foto{SchermGreep::Uitkomst::ok, b, {}, {}}; };
+
+    struct Geval {
+        const char* wat;
+        QList<QImage> reeks; // the last one stays
+        QList<QRect> boven;  // Brimvel's windows, global points
+        int grepen;
+        bool getoond;
+    };
+    const QRect balkPunten(170, 165, 50, 20);
+    const Geval gevallen[] = {
+        {"the screen catches up with the drag", {oud, oud, schoon}, {}, 3, true},
+        {"the toolbar goes from the area", {balk, balk, balk, schoon}, {balkPunten}, 4, true},
+        {"the toolbar elsewhere stays", {schoon}, {QRect(10, 10, 50, 20)}, 1, true},
+        {"the toolbar never goes", {balk}, {balkPunten}, 1 + 5, false},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        Opstelling o;
+        Knipper::Opties opties;
+        opties.toon = [&](const QString& b) { o.getoond << b; };
+        opties.pogingen = 5;
+        opties.tussen = 1ms;
+        o.maakKnipper(opties);
+        o.baas.boven = g.boven;
+        for (const QImage& b : g.reeks)
+            o.greep.reeks << foto(b);
+        o.greep.foto = o.greep.reeks.takeLast();
+        QFile::remove(Log::pad());
+        o.knipper->knip(Opstelling::box(150, 100, 100, 50), false, o.scherm);
+        ASSERT_TRUE(o.wachtOpEinde());
+        EXPECT_EQ(o.baas.oproepen.count("grijp"), g.grepen);
+        EXPECT_EQ(o.baas.oproepen.last(), g.getoond ? "terug" : "meld " + Taal::t("nietGelukt"));
+        ASSERT_EQ(o.getoond.size(), g.getoond ? 1 : 0);
+        if (!g.getoond) {
+            EXPECT_TRUE(logTekst().contains("Knippen mislukt: de knoppenbalk bleef in beeld"));
+            continue;
+        }
+        // Only the two halves: no dim, no edge, no toolbar.
+        const QImage beeld = plaatje(o.getoond.first());
+        ASSERT_EQ(beeld.size(), QSize(200, 100));
+        for (int y = 4; y < 96; y += 6)
+            for (int x = 4; x < 196; x += 6) {
+                if (std::abs(x - 100) < 6) continue;
+                const QColor c = beeld.pixelColor(x, y);
+                const bool links = x < 100;
+                EXPECT_TRUE((links ? c.red() : c.blue()) > 200 && (links ? c.blue() : c.red()) < 60 &&
+                            c.green() < 60)
+                    << x << "," << y << " " << c.name().toStdString();
+            }
+    }
+}
+
+// A freehand outline that runs off the screen: the picture ends at the
+// screen's edge, and the outline is placed on that same part, so nothing
+// inside it comes out white.
+TEST(Knipper, LassoPastTheScreensEdgeKeepsItsInside) {
+    Opstelling o;
+    // A diamond from x 300 to 500 points on a screen 400 points wide.
+    o.knipper->knip({{300, 150}, {400, 250}, {500, 150}, {400, 50}}, true, o.scherm);
+    ASSERT_TRUE(o.wachtOpEinde());
+    ASSERT_EQ(o.getoond.size(), 1);
+    const QImage beeld = plaatje(o.getoond.first());
+    ASSERT_EQ(beeld.size(), QSize(200, 400)); // 100 x 200 points of this screen at scale 2
+    // Along the middle row the diamond covers the whole width that is on this screen.
+    for (int x = 20; x < 196; x += 8)
+        EXPECT_GT(qBlue(beeld.pixel(x, 200)), 200) << x;
+    EXPECT_GT(qGray(beeld.pixel(10, 10)), 245); // outside the outline: white
 }

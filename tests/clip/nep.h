@@ -71,13 +71,21 @@ struct NepKnipBaas : KnipBaas {
     QStringList oproepen;
     void kies(Stuk s) override { oproepen << (s == Stuk::wijs ? "kies wijs" : "kies ander"); }
     void meld(const QString& tekst) override { oproepen << "meld " + tekst; }
-    void verbergVoorOpname() override { oproepen << "verberg"; }
+    QList<QRect> boven; // Brimvel's windows on screen (global Qt coordinates)
+    QList<QRect> verbergVoorOpname(const QRect& gebied) override {
+        oproepen << "verberg";
+        QList<QRect> weg;
+        for (const QRect& r : boven)
+            if (r.intersects(gebied)) weg << r;
+        return weg;
+    }
     void terugNaOpname() override { oproepen << "terug"; }
 };
 
 struct NepGreep : SchermGreep {
     bool mag = true;
     Foto foto{Uitkomst::ok, {}, {}, {}};
+    QList<Foto> reeks; // pictures for the grabs to come, before `foto`
     QRect gevraagd;
     QStringList* oproepen = nullptr;
     bool magOpnemen() const override { return mag; }
@@ -85,6 +93,6 @@ struct NepGreep : SchermGreep {
     Foto grijp(QScreen*, const QRect& gebied) override {
         if (oproepen) *oproepen << "grijp";
         gevraagd = gebied;
-        return foto;
+        return reeks.isEmpty() ? foto : reeks.takeFirst();
     }
 };

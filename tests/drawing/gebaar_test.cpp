@@ -316,3 +316,95 @@ TEST(Gebaar, SelectionEdgesAreDashedEightOnSixOff) {
             EXPECT_NEAR(lopen[i] / 4.0, i % 2 == 0 ? 8.0 : 6.0, 0.5) << "run " << i;
     }
 }
+
+// While a selection is dragged, the pixels the clip will take show nothing of
+// it: clear inside (as when pointing), the dim and the dashed edge outside,
+// and no explanation anywhere. The screen can then be grabbed with the
+// selection still shown. A lasso that goes round twice counts as inside
+// there too, as the clip's mask takes it.
+TEST(Gebaar, TheSelectionDrawsNothingOnThePixelsTheClipTakes) {
+    for (const qreal schaal : {1.0, 2.0, 1.5}) {
+        for (const Stuk stuk : {Stuk::knip, Stuk::lasso}) {
+            SCOPED_TRACE(testing::Message() << (stuk == Stuk::knip ? "box" : "lasso") << " at " << schaal);
+            ProefBaas baas;
+            baas.stuk = stuk;
+            Tekenvlak vlak(baas, QSizeF(320, 240), schaal);
+            ProefScherm scherm(vlak);
+            vlak.gereedschapVeranderd();
+            const auto donkerBlauw = [](const QImage& b) { // the explanation's navy
+                qsizetype n = 0;
+                for (int y = 0; y < b.height(); ++y)
+                    for (int x = 0; x < b.width(); ++x) {
+                        const QColor c = b.pixelColor(x, y);
+                        n += c.alpha() > 200 && c.blue() > c.red() + 20;
+                    }
+                return n;
+            };
+            ASSERT_GT(donkerBlauw(scherm.beeld()), 100) << "the explanation shows before the drag";
+
+            // Inside: device pixels whose centres the selection covers (for the lasso, well inside).
+            std::function<bool(QPointF)> binnen;
+            const QPointF m(160.3, 120.2); // surface points
+            if (stuk == Stuk::knip) {
+                const QPointF a(20.3, 30.6), b(300.2, 228.1);
+                muis(vlak, QEvent::MouseButtonPress, a, Qt::LeftButton);
+                muis(vlak, QEvent::MouseMove, (a + b) / 2, Qt::LeftButton);
+                muis(vlak, QEvent::MouseMove, b, Qt::LeftButton);
+                // The whole pixels around the box, in widget device pixels (y down).
+                const QRectF px(QPointF(std::floor(a.x() * schaal), std::floor((240 - b.y()) * schaal)),
+                                QPointF(std::ceil(b.x() * schaal), std::ceil((240 - a.y()) * schaal)));
+                binnen = [px](QPointF c) { return px.contains(c); };
+            } else {
+                // A circle round twice, the second time a little smaller.
+                muis(vlak, QEvent::MouseButtonPress, m + QPointF(100, 0), Qt::LeftButton);
+                for (int i = 1; i <= 160; ++i) {
+                    const double t = 2 * M_PI * i / 80, r = i <= 80 ? 100 : 96;
+                    muis(vlak, QEvent::MouseMove, m + QPointF(r * std::cos(t), r * std::sin(t)),
+                         Qt::LeftButton);
+                }
+                binnen = [&](QPointF c) {
+                    const QPointF v(c.x() / schaal, 240 - c.y() / schaal);
+                    return std::hypot(v.x() - m.x(), v.y() - m.y()) < 95;
+                };
+            }
+            ASSERT_TRUE(vlak.bezig());
+            const QImage beeld = scherm.beeld();
+            EXPECT_EQ(donkerBlauw(beeld), 0) << "the explanation shows during the drag";
+            qsizetype in = 0, fout = 0, dim = 0;
+            for (int y = 0; y < beeld.height(); ++y)
+                for (int x = 0; x < beeld.width(); ++x) {
+                    const QColor c = beeld.pixelColor(x, y);
+                    if (binnen(QPointF(x + 0.5, y + 0.5))) {
+                        ++in;
+                        fout += c.alpha() > 2; // the pointing tool's near-clear background
+                    } else {
+                        dim += c.alpha() >= 25;
+                    }
+                }
+            EXPECT_GT(in, 1000);
+            EXPECT_EQ(fout, 0) << "pixels inside show the selection";
+            EXPECT_GT(dim, 1000);
+            EXPECT_EQ(Hulp::verschil(beeld, opScherm(vlak, true)), 0);
+        }
+    }
+}
+
+// A move of a large box changes only the band along its edges (the inside stays
+// clear, the dim outside): that band is all it repaints.
+TEST(Gebaar, AMoveOfABoxRepaintsTheBandAlongItsEdgesNotTheBox) {
+    for (const qreal schaal : {1.0, 2.0, 1.5}) {
+        SCOPED_TRACE(schaal);
+        ProefBaas baas;
+        baas.stuk = Stuk::knip;
+        Tekenvlak vlak(baas, QSizeF(1920, 1080), schaal);
+        vlak.druk({100, 100}, 0.5, false);
+        vlak.sleep({1500, 900}, 0.5);
+        const QRegion vuil = vlak.sleep({1502, 903}, 0.5);
+        qint64 oppervlak = 0;
+        for (const QRect& r : vuil)
+            oppervlak += qint64(r.width()) * r.height();
+        // The box is 1400 × 800 points; its edges some 4,400 points long.
+        EXPECT_GT(oppervlak, 0);
+        EXPECT_LT(oppervlak, 4400 * 30) << "repainted " << oppervlak << " square points";
+    }
+}
