@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // Listing the cases (CTest does it right after the build) needs no display and no home.
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     QTemporaryDir thuis;
     eigenThuis(thuis);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -13,6 +16,5 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName("Brimvel");
     QApplication::setApplicationName("Brimvel");
     QApplication::setQuitOnLastWindowClosed(false);
-    ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
