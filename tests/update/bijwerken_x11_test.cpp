@@ -145,7 +145,7 @@ struct Brimvel {
 // Ends a process the test did not start itself (the version the swap launched).
 void stop(qint64 pid) {
     ::kill(pid_t(pid), SIGKILL);
-    Hulp::wachtTot([&] { return !QFileInfo::exists("/proc/" + QString::number(pid) + "/exe"); }, 5'000);
+    Hulp::wachtTot([&] { return !QFileInfo::exists("/proc/" + QString::number(pid) + "/exe"); });
 }
 
 // Where the visible window of `pid` named `naam` lies on the screen, as xdotool sees it.
