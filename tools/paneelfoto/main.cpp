@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     for (const Stand& s : standen) {
         VasteSite site;
         site.antwoord = s.antwoord;
-        Paneel::zetOmgeving({&site, {}});
+        Paneel::zetOmgeving({&site, {}, {}});
         Paneel::toon(beeld);
         PaneelVenster* v = Paneel::venster();
         draai(300);
