@@ -29,6 +29,23 @@ bool XdgAutostart::aan() const {
     return true;
 }
 
+bool XdgAutostart::werkBij(QString* fout) {
+    if (!aan()) return true;
+    QFile f(pad());
+    if (!f.open(QIODevice::ReadOnly)) return true;
+    bool inGroep = false;
+    const QByteArray exec = "Exec=" + opdracht(programma_).toUtf8();
+    while (!f.atEnd()) {
+        const QByteArray regel = f.readLine().trimmed();
+        if (regel.startsWith('['))
+            inGroep = regel == "[Desktop Entry]";
+        else if (inGroep && regel == exec)
+            return true;
+    }
+    f.close();
+    return zet(true, fout);
+}
+
 bool XdgAutostart::zet(bool aan, QString* fout) {
     const auto mislukt = [fout](const QString& reden) {
         if (fout) *fout = reden;

@@ -16,6 +16,9 @@ public:
     // for GNOME) counts as not registered.
     bool aan() const override;
     bool zet(bool aan, QString* fout) override;
+    // An entry that is on and starts another program is written anew for this one; an entry
+    // that is off, or starts this program already, stays as it is.
+    bool werkBij(QString* fout) override;
 
     QString pad() const;
     // The Exec line's value for `programma`: quoted, so any path runs as one
