@@ -22,7 +22,8 @@ wortel="${BRIMVEL_TMP}/wortel"
 dpkg-deb -x "$pakket" "$wortel"
 desktop-file-validate "$wortel/usr/share/applications/brimvel.desktop"
 appstreamcli validate --no-net "$wortel"/usr/share/metainfo/*.metainfo.xml
-lintiaan=$(lintian --fail-on error "$pakket") || { echo "$lintiaan"; exit 1; }
+# lintian leaves a file of its own in the temporary folder: it gets the run's.
+lintiaan=$(TMPDIR="${BRIMVEL_TMP}" lintian --fail-on error "$pakket") || { echo "$lintiaan"; exit 1; }
 [ -z "$lintiaan" ] || echo "$lintiaan"
 # A private module needs no ldconfig in maintainer scripts.
 ! grep -q maintscript-calls-ldconfig <<<"$lintiaan"
