@@ -24,6 +24,8 @@ public:
     // The Exec line's value for `programma`: quoted, so any path runs as one
     // argument, with every character the desktop would read as special escaped.
     static QString opdracht(const QString& programma);
+    // A string value as a desktop entry writes it: backslash, newline, tab and return escaped.
+    static QString tekstWaarde(const QString& tekst);
 
 private:
     QString map_;

@@ -75,6 +75,8 @@ TEST(XdgAutostart, RegisteringWritesAnEntryThatStartsThisProgramAndUnregistering
     EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n"));
     EXPECT_TRUE(entry.contains("\nType=Application\n"));
     EXPECT_TRUE(entry.contains("\nExec=\"/home/juf/mijn apps/Brimvel.app/Contents/Linux/brimvel\"\n"));
+    // Skipped by the desktop once that program is gone.
+    EXPECT_TRUE(entry.contains("\nTryExec=/home/juf/mijn apps/Brimvel.app/Contents/Linux/brimvel\n"));
     // Registering twice is still one entry, and a second object sees it.
     EXPECT_TRUE(autostart.zet(true, nullptr));
     EXPECT_TRUE(XdgAutostart(map, "nl.brimvel.Brimvel", "/elders").aan());
