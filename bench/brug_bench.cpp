@@ -4,9 +4,9 @@
 // Run under X or offscreen: QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
 // QT_QPA_PLATFORM=offscreen build/bench/brug_bench
 #include "basis/instellingen.h"
+#include "hapering.h"
 #include "site/gereedschapvenster.h"
 #include "site/websessie.h"
-#include "support/hapering.h"
 #include "support/proefsite.h"
 #include "support/thuis.h"
 

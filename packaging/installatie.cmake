@@ -5,6 +5,12 @@
 include(GNUInstallDirs)
 find_program(BRIMVEL_RSVG rsvg-convert REQUIRED)
 find_program(BRIMVEL_GZIP gzip REQUIRED)
+# The system's Python with python3-markdown (a Python of the user's own may come first in PATH).
+find_program(BRIMVEL_PYTHON python3 HINTS /usr/bin REQUIRED)
+execute_process(COMMAND ${BRIMVEL_PYTHON} -c "import markdown" RESULT_VARIABLE geen_markdown OUTPUT_QUIET ERROR_QUIET)
+if(geen_markdown)
+  message(FATAL_ERROR "${BRIMVEL_PYTHON} has no markdown module: install python3-markdown")
+endif()
 
 set(BRIMVEL_RELEASE_DATE "2026-12-17" CACHE STRING "Date of this version, YYYY-MM-DD")
 set(BRIMVEL_MAINTAINER "Brimvel <hallo@brimvel.invalid>" CACHE STRING "Who answers for the package")
@@ -58,8 +64,14 @@ foreach(bestand brimvel.1 brimvel-web.1 changelog)
   list(APPEND gemaakt ${uit}/${bestand}.gz)
 endforeach()
 install(FILES ${uit}/brimvel.1.gz ${uit}/brimvel-web.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# The README also explains, for the screen-grab alert, how clipping gets its permission.
-install(FILES ${uit}/changelog.gz copyright ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${docdir})
+# The README is the teacher's help; the screen-grab alert opens its web page in the browser at
+# the section on clipping. Its pictures go beside it.
+add_custom_command(OUTPUT ${uit}/README.html
+  COMMAND ${BRIMVEL_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/leesmij.py ${PROJECT_SOURCE_DIR}/README.md ${uit}/README.html
+  DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_SOURCE_DIR}/leesmij.py VERBATIM)
+list(APPEND gemaakt ${uit}/README.html)
+install(FILES ${uit}/changelog.gz copyright ${PROJECT_SOURCE_DIR}/README.md ${uit}/README.html DESTINATION ${docdir})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${docdir}/docs FILES_MATCHING PATTERN "*.png")
 
 add_custom_target(brimvel_pakketbestanden ALL DEPENDS ${gemaakt})
 

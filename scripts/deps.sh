@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Brimvel needs to build, run and test.
+# Installs the Debian packages Brimvel needs: `deps.sh run` what building and
+# running it takes (./run), `deps.sh` that and the tools of the tests, the
+# package checks, fuzzing and benchmarks (./test).
 # Only missing packages are installed; works as root, or through sudo otherwise.
 set -euo pipefail
 
+# Building and running: compiler, Qt and the libraries, the stand-in website,
+# and an X server for a machine without a display.
 PACKAGES=(
-  cmake ninja-build ccache g++ pkg-config clang-format
+  cmake ninja-build ccache g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-webengine-dev qcoro-qt6-dev
   libxcb1-dev libxcb-keysyms1-dev x11proto-dev libfontconfig-dev
-  libarchive-dev libssl-dev openssl libcpp-httplib-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  xvfb x11-utils x11-xserver-utils x11-apps xdotool xcompmgr xclip imagemagick
-  openbox tint2 wmctrl curl
-  librsvg2-bin dpkg-dev lintian desktop-file-utils appstream man-db trayer
-  fonts-dejavu-core
-  python3
+  libarchive-dev libssl-dev openssl libcpp-httplib-dev librsvg2-bin python3-markdown
+  xvfb x11-utils x11-xserver-utils xcompmgr curl fonts-dejavu-core
 )
+# Testing: GoogleTest, the format and fuzz tools, what drives and photographs the
+# X server, the window managers and panels of the desktop tests, the package checks.
+if [ "${1:-}" != run ]; then
+  PACKAGES+=(
+    clang-format libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev
+    x11-apps xdotool xclip imagemagick
+    openbox tint2 wmctrl trayer
+    dpkg-dev lintian desktop-file-utils appstream man-db
+    python3
+  )
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

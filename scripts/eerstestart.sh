@@ -2,9 +2,10 @@
 # Starts Brimvel with ./run --stil as a new user would: a fresh home, no
 # display. Twice, so the second start meets what the first one left (its
 # settings, a stand-in website that is gone). Each time Brimvel must come up
-# on the X server that ./run starts, take a request from a later launch, and
-# leave nothing behind in the temporary folder once stopped. First, the
-# settings file in every state ./run may meet.
+# on the X server that ./run starts, say so with the stand-in login, take a
+# request from a later launch, end on Control+C with success, and leave
+# nothing behind in the temporary folder nor in the user's own home. First,
+# the settings file in every state ./run may meet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/opruimen.sh
@@ -46,6 +47,8 @@ echo "settings file: every state read and set"
 
 thuis="${BRIMVEL_TMP}/thuis"
 tmp="${BRIMVEL_TMP}/tmp"
+# ./run's own home for Brimvel; the default lies in the build folder.
+export BRIMVEL_RUN_THUIS="${BRIMVEL_TMP}/runthuis"
 mkdir -p "${thuis}" "${tmp}"
 mkdir -m 700 "${BRIMVEL_TMP}/runtime"
 
@@ -57,16 +60,17 @@ mislukt() {
   echo "First start: $1" >&2
   echo "--- output of ./run:" >&2
   cat "${log}" >&2
-  if [ -f "${thuis}/.local/share/Brimvel/log.txt" ]; then
+  if [ -f "${BRIMVEL_RUN_THUIS}/data/Brimvel/log.txt" ]; then
     echo "--- Brimvel's log:" >&2
-    cat "${thuis}/.local/share/Brimvel/log.txt" >&2
+    cat "${BRIMVEL_RUN_THUIS}/data/Brimvel/log.txt" >&2
   fi
   exit 1
 }
 
 for keer in 1 2; do
   log="${BRIMVEL_TMP}/run-${keer}.log"
-  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
+  # A program started in the background ignores Control+C; this one takes it as from a terminal.
+  env --default-signal=INT -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
     -u XDG_RUNTIME_DIR HOME="${thuis}" TMPDIR="${tmp}" setsid ./run --stil >"${log}" 2>&1 &
   run=$!
   brimvel_bij_einde "kill -TERM -- -${run} 2>/dev/null || true"
@@ -95,12 +99,24 @@ for keer in 1 2; do
   done
   [ "$(zichtbaar "${scherm}" '^Brimvel laag')" -ge 2 ] || mislukt "--toggle did not show the overlays (start ${keer})"
 
-  kill -TERM -- -"${run}"
-  wait "${run}" 2>/dev/null || true
+  # What ./run said once Brimvel was up.
+  for _ in $(seq 100); do grep -q 'juf / appel' "${log}" && break; sleep 0.1; done
+  grep -q 'juf / appel' "${log}" || mislukt "./run did not say Brimvel runs, with the stand-in login (start ${keer})"
+
+  # Control+C in the terminal: the signal goes to ./run's process group.
+  kill -INT -- -"${run}"
+  uit=0
+  wait "${run}" 2>/dev/null || uit=$?
+  [ "${uit}" -eq 0 ] || mislukt "./run ended with ${uit} on Control+C (start ${keer})"
+  ! grep -qiE 'connection broke|XIO|fatal' "${log}" || mislukt "Brimvel did not end cleanly (start ${keer})"
   rest=$(ls -A "${tmp}")
   [ -z "${rest}" ] || mislukt "left in the temporary folder: ${rest}"
   echo "start ${keer}: Brimvel came up on ${scherm} and stopped cleanly"
 done
 
-grep -q '^site=http://127.0.0.1:' "${thuis}/.config/Brimvel/Brimvel.conf" ||
+grep -q '^site=http://127.0.0.1:' "${BRIMVEL_RUN_THUIS}/config/Brimvel/Brimvel.conf" ||
   mislukt "the site setting was not pointed at the stand-in website"
+# The user's own Brimvel (settings, web profile, cache) is not touched.
+for map in .config/Brimvel .local/share/Brimvel .cache/Brimvel; do
+  [ ! -e "${thuis}/${map}" ] || mislukt "./run wrote into the user's own ~/${map}"
+done

@@ -24,11 +24,20 @@ wortel="${BRIMVEL_TMP}/wortel"
 dpkg-deb -x "$pakket" "$wortel"
 desktop-file-validate "$wortel/usr/share/applications/brimvel.desktop"
 appstreamcli validate --no-net "$wortel"/usr/share/metainfo/*.metainfo.xml
-lintian --fail-on error "$pakket"
+# lintian leaves a file of its own in the temporary folder: it gets the run's.
+lintiaan=$(TMPDIR="${BRIMVEL_TMP}" lintian --fail-on error "$pakket") || { echo "$lintiaan"; exit 1; }
+[ -z "$lintiaan" ] || echo "$lintiaan"
+# A private module needs no ldconfig in maintainer scripts.
+! grep -q maintscript-calls-ldconfig <<<"$lintiaan"
 for maat in 48x48 64x64 128x128 256x256 scalable; do
   ls "$wortel/usr/share/icons/hicolor/$maat/apps/"brimvel.* >/dev/null
 done
 man -l "$wortel/usr/share/man/man1/brimvel.1.gz" >/dev/null
+# The help the screen-grab alert opens: a web page, with the section it points at and its pictures.
+grep -q 'id="clipping-and-the-screen"' "$wortel/usr/share/doc/brimvel/README.html"
+for beeld in $(grep -o 'src="docs/[^"]*"' "$wortel/usr/share/doc/brimvel/README.html" | sed 's/src="//; s/"$//'); do
+  [ -f "$wortel/usr/share/doc/brimvel/$beeld" ] || { echo "the help misses $beeld" >&2; exit 1; }
+done
 
 echo "== install"
 if [ "${CI:-}" = "true" ]; then

@@ -31,6 +31,21 @@ brimvel_stop_proces() {
   wait "${pid}" 2>/dev/null || true
 }
 
+# Ends a process group this script started (a program started with setsid, and
+# every process it started itself), and waits until all of it is gone (a few
+# seconds, then it is killed).
+brimvel_stop_groep() {
+  local groep=$1
+  [ -n "${groep}" ] || return 0
+  kill -TERM -- "-${groep}" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    kill -0 -- "-${groep}" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 -- "-${groep}" 2>/dev/null || true
+  wait "${groep}" 2>/dev/null || true
+}
+
 trap brimvel_ruim_op EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT

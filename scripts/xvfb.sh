@@ -8,7 +8,9 @@ brimvel_start_xvfb() {
   # -displayfd: the server picks a display that is free and tells its number
   # once it listens there itself. A display whose lock file another mount
   # namespace hides is then never taken for ours.
-  Xvfb -displayfd 3 -screen 0 3200x1200x24 -nolisten tcp -noreset \
+  # In a session of its own, as the compositor below: an X server ends on Control+C in the
+  # terminal, and the programs on it should be stopped first, by the script's clean-up.
+  setsid Xvfb -displayfd 3 -screen 0 3200x1200x24 -nolisten tcp -noreset \
     3>"${nummer}" >"${BRIMVEL_TMP}/xvfb.log" 2>&1 &
   BRIMVEL_XVFB_PID=$!
   brimvel_bij_einde 'brimvel_stop_proces "${BRIMVEL_XVFB_PID}"'
@@ -27,7 +29,7 @@ brimvel_start_xvfb() {
   export DISPLAY=":${n}"
   xrandr --setmonitor P 1920/508x1080/286+0+0 screen >/dev/null
   xrandr --setmonitor S 1280/338x1024/270+1920+0 none >/dev/null
-  xcompmgr -n >"${BRIMVEL_TMP}/xcompmgr.log" 2>&1 &
+  setsid xcompmgr -n >"${BRIMVEL_TMP}/xcompmgr.log" 2>&1 &
   BRIMVEL_XCOMPMGR_PID=$!
   brimvel_bij_einde 'brimvel_stop_proces "${BRIMVEL_XCOMPMGR_PID}"'
 }

@@ -126,6 +126,7 @@ void Gereedschap::digibord() {
 void Gereedschap::maakIcoon() {
     // The entry is named as the installed desktop entry, as desktops expect.
     if (!diensten_.autostart) diensten_.autostart = Platform::openBijInloggen("brimvel");
+    if (QString fout; !diensten_.autostart->werkBij(&fout)) Log::schrijf("Openen bij inloggen: " + fout);
     icoon_ = std::make_unique<Statusmenu>(*this,
                                           MenuDiensten{
                                               .gereedschapVenster = diensten_.gereedschapVenster,

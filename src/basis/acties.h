@@ -14,7 +14,7 @@ struct ActieRegel {
     bool scheidingErvoor; // on the toolbar, a separator before it
     quint32 sneltoets;    // id of its hot key, Control+Alt+letter; 0: none
     char letter;          // the hot key's letter, as on a US keyboard
-    int macToetsCode;     // the same key's place code on a Mac keyboard
+    int macToetsCode;     // macOS only: the same key's place code on a Mac keyboard
     int menuNr = 0;       // place in the menu, from 1; 0: not in the menu
     bool menuScheidingErvoor = false;
     const char* menuToets = nullptr; // the menu entry's own shortcut, as QKeySequence reads it

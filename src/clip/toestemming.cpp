@@ -12,10 +12,13 @@ namespace Toestemming {
 
 QUrl hulpAdres() {
     // Beside the executable in the application folder, in a system-wide
-    // installation's documentation, or in the source tree of a build.
+    // installation's documentation, or in the source tree of a build; the web
+    // page before the Markdown it is made from, which a browser shows as plain text.
     const QString map = QCoreApplication::applicationDirPath();
-    const QStringList plekken{map + "/README.md", map + "/../README.md", map + "/../../README.md",
-                              "/usr/share/doc/brimvel/README.md", QStringLiteral(BRIMVEL_BRON "/README.md")};
+    QStringList plekken;
+    for (const QString& waar : {map, map + "/..", map + "/../..", QStringLiteral("/usr/share/doc/brimvel")})
+        plekken << waar + "/README.html" << waar + "/README.md";
+    plekken << QStringLiteral(BRIMVEL_BRON "/README.md");
     QString gevonden = plekken.last();
     for (const QString& p : plekken)
         if (QFileInfo(p).isFile()) {

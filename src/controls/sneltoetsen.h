@@ -12,7 +12,7 @@ class Bediening;
 class SneltoetsGreep;
 
 // One system-wide hot key: Control+Alt with `letter`. `toetsCode` is the key's
-// position code as the Mac knows it (the same place on the keyboard).
+// position code as the Mac knows it (the same place on the keyboard); macOS only.
 struct Actie {
     char letter;
     int toetsCode;

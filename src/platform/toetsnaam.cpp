@@ -3,8 +3,9 @@
 namespace Toetsnaam {
 
 namespace {
+// macOS only: the Mac's symbols for Control and Option.
 const QString macTeken = QStringLiteral("⌃⌥");
-}
+} // namespace
 
 bool isMac() {
 #ifdef Q_OS_MACOS

@@ -30,7 +30,7 @@ const std::array<xcb_atom_t, aantalAtomen>& atomen(xcb_connection_t* c) {
         std::array<xcb_atom_t, aantalAtomen> a{};
         for (int i = 0; i < aantalAtomen; ++i) {
             xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, vragen[i], nullptr);
-            a[i] = r ? r->atom : XCB_ATOM_NONE;
+            a[i] = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
             free(r);
         }
         return a;

@@ -29,6 +29,23 @@ bool XdgAutostart::aan() const {
     return true;
 }
 
+bool XdgAutostart::werkBij(QString* fout) {
+    if (!aan()) return true;
+    QFile f(pad());
+    if (!f.open(QIODevice::ReadOnly)) return true;
+    bool inGroep = false;
+    const QByteArray exec = "Exec=" + opdracht(programma_).toUtf8();
+    while (!f.atEnd()) {
+        const QByteArray regel = f.readLine().trimmed();
+        if (regel.startsWith('['))
+            inGroep = regel == "[Desktop Entry]";
+        else if (inGroep && regel == exec)
+            return true;
+    }
+    f.close();
+    return zet(true, fout);
+}
+
 bool XdgAutostart::zet(bool aan, QString* fout) {
     const auto mislukt = [fout](const QString& reden) {
         if (fout) *fout = reden;
@@ -46,6 +63,8 @@ bool XdgAutostart::zet(bool aan, QString* fout) {
                                           "Type=Application\n"
                                           "Name=") +
                            naam + QStringLiteral("\nIcon=brimvel\nExec=") + opdracht(programma_) +
+                           // The desktop skips the entry once the program is gone (a removed package).
+                           QStringLiteral("\nTryExec=") + tekstWaarde(programma_) +
                            QStringLiteral("\nX-GNOME-Autostart-enabled=true\n");
     QSaveFile f(pad());
     if (!f.open(QIODevice::WriteOnly)) return mislukt(f.errorString());
@@ -53,17 +72,9 @@ bool XdgAutostart::zet(bool aan, QString* fout) {
     return f.commit() || mislukt(f.errorString());
 }
 
-QString XdgAutostart::opdracht(const QString& programma) {
-    // First the argument quoting of Exec, then the escapes of any string value
-    // on top of it (so a backslash in the path ends up as four).
-    QString geciteerd = QStringLiteral("\"");
-    for (const QChar c : programma) {
-        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') geciteerd += u'\\';
-        geciteerd += c;
-    }
-    geciteerd += u'"';
+QString XdgAutostart::tekstWaarde(const QString& tekst) {
     QString waarde;
-    for (const QChar c : std::as_const(geciteerd)) {
+    for (const QChar c : tekst) {
         if (c == u'\\')
             waarde += QStringLiteral("\\\\");
         else if (c == u'\n')
@@ -72,11 +83,21 @@ QString XdgAutostart::opdracht(const QString& programma) {
             waarde += QStringLiteral("\\t");
         else if (c == u'\r')
             waarde += QStringLiteral("\\r");
-        // A lone percent sign would be read as a field code.
-        else if (c == u'%')
-            waarde += QStringLiteral("%%");
         else
             waarde += c;
     }
     return waarde;
+}
+
+QString XdgAutostart::opdracht(const QString& programma) {
+    // First the argument quoting of Exec, then the escapes of any string value
+    // on top of it (so a backslash in the path ends up as four); a lone percent
+    // sign would be read as a field code.
+    QString geciteerd = QStringLiteral("\"");
+    for (const QChar c : programma) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') geciteerd += u'\\';
+        geciteerd += c;
+    }
+    geciteerd += u'"';
+    return tekstWaarde(geciteerd).replace(u'%', QStringLiteral("%%"));
 }

@@ -16,11 +16,16 @@ public:
     // for GNOME) counts as not registered.
     bool aan() const override;
     bool zet(bool aan, QString* fout) override;
+    // An entry that is on and starts another program is written anew for this one; an entry
+    // that is off, or starts this program already, stays as it is.
+    bool werkBij(QString* fout) override;
 
     QString pad() const;
     // The Exec line's value for `programma`: quoted, so any path runs as one
     // argument, with every character the desktop would read as special escaped.
     static QString opdracht(const QString& programma);
+    // A string value as a desktop entry writes it: backslash, newline, tab and return escaped.
+    static QString tekstWaarde(const QString& tekst);
 
 private:
     QString map_;

@@ -41,6 +41,7 @@ public:
 
     // The pages whose open tab counts as an open board, in the order tested.
     static const QStringList& bordPaden();
+    // macOS only, kept for a Mac build: the browsers AppleScript can ask and the scripts for them.
     // The Chromium-family browsers that can be asked, each with its own script.
     static const QList<Browser>& chromium();
     static const Browser& safari();

@@ -82,11 +82,10 @@ TEST_F(AppX11, DraggingTheGripMovesTheToolbarAndARestartPutsItBack) {
     const QPoint voor = balk->pos();
     const QPoint greep = midden(balk->findChild<Greep*>());
     sleep({greep, greep + QPoint(-100, -150), greep + QPoint(-200, -300)});
-    ASSERT_TRUE(Hulp::wachtTot([&] { return balk->pos() == voor + QPoint(-200, -300); }, 3000))
-        << balk->pos().x();
+    ASSERT_TRUE(Hulp::wachtTot([&] { return balk->pos() == voor + QPoint(-200, -300); })) << balk->pos().x();
 
     // Stored as the bottom-left corner, y upwards from the bottom of the first screen.
-    ASSERT_TRUE(Hulp::wachtTot([] { return Instellingen::getal(Instellingen::balkX).has_value(); }, 2000));
+    ASSERT_TRUE(Hulp::wachtTot([] { return Instellingen::getal(Instellingen::balkX).has_value(); }));
     const qreal hoogte = QGuiApplication::primaryScreen()->geometry().height();
     EXPECT_EQ(*Instellingen::getal(Instellingen::balkX), balk->x());
     EXPECT_EQ(*Instellingen::getal(Instellingen::balkY), hoogte - balk->y() - balk->height());
@@ -121,12 +120,12 @@ struct TweedeScherm {
     bool haalWeg() {
         X11::voerUit("xrandr", {"--delmonitor", "S"});
         weg = true;
-        return Hulp::wachtTot([] { return QGuiApplication::screens().size() == 1; }, 5000);
+        return Hulp::wachtTot([] { return QGuiApplication::screens().size() == 1; });
     }
     ~TweedeScherm() {
         if (!weg) return;
         X11::voerUit("xrandr", {"--setmonitor", "S", "1280/338x1024/270+1920+0", "none"});
-        Hulp::wachtTot([] { return QGuiApplication::screens().size() == 2; }, 5000);
+        Hulp::wachtTot([] { return QGuiApplication::screens().size() == 2; });
         Hulp::draai(300);
     }
 };

@@ -109,12 +109,9 @@ struct Clip : webhulp::SiteTest {
     std::unique_ptr<Knipper> knipper;
     QList<Patroon*> patronen;
     QStringList getoond; // every notice
-    qint64 losTijd = 0;  // when the last selection reached the controller
-    QElapsedTimer klok;
 
     void SetUp() override {
         webhulp::SiteTest::SetUp();
-        klok.start();
         Instellingen::wis(Instellingen::klas);
         Instellingen::wis(Instellingen::balkX);
         Instellingen::wis(Instellingen::balkY);
@@ -137,7 +134,6 @@ struct Clip : webhulp::SiteTest {
         web = std::make_unique<SessieWebsite<Websessie>>(*site);
         Diensten diensten;
         diensten.knip = [this](const QList<QPointF>& vorm, bool lasso, const Scherm& scherm) {
-            losTijd = klok.elapsed();
             knipper->knip(vorm, lasso, scherm);
         };
         app = std::make_unique<Gereedschap>(Schermen::lijst, QStringList{"brimvel", "--stil"}, diensten);
@@ -167,7 +163,7 @@ struct Clip : webhulp::SiteTest {
     }
     bool kies(const char* toets, Stuk stuk) {
         X11::toets(toets);
-        return Hulp::wachtTot([&] { return app->gekozen() == stuk; }, 5000);
+        return Hulp::wachtTot([&] { return app->gekozen() == stuk; });
     }
     // Drags a box with the clip tool and waits for the panel.
     PaneelVenster* knipDoos(QPoint van, QPoint tot) {
@@ -476,9 +472,10 @@ TEST_F(Clip, SendingAsTaskPictureAndQuestionDeliversExactlyTheseFields) {
         EXPECT_EQ(laatste.value("soort").toString(), g.soort);
         EXPECT_EQ(laatste.value("aanwijzing").toString(), g.aanwijzing);
         EXPECT_EQ(laatste.value("kijken").toBool(), g.kaart == PaneelModel::Soort::kijk);
-        if (g.vraagSoort)
+        if (g.vraagSoort) {
             EXPECT_EQ(laatste.value("vraag").toObject(),
                       (QJsonObject{{"soort", g.vraagSoort}, {"antwoord", g.antwoord}}));
+        }
     }
     EXPECT_EQ(Instellingen::lees(Instellingen::klas), "k2");
 
@@ -626,19 +623,23 @@ TEST_F(Clip, SelectionOnTheSecondMonitorCutsThatMonitorsArea) {
     const auto pixel = [&](QPoint punt) {
         return QPoint(int(g.x() + (punt.x() - g.x()) * s), int(g.y() + (punt.y() - g.y()) * s));
     };
-    PaneelVenster* v = knipDoos(pixel({g.x() + 150, g.y() + 120}), pixel({g.x() + 450, g.y() + 370}));
+    // From inside the window to below it, so the clip holds both.
+    PaneelVenster* v = knipDoos(pixel({g.x() + 150, g.y() + 120}), pixel({g.x() + 450, g.y() + 450}));
     ASSERT_TRUE(v);
     const QImage beeld = clipVan(v);
-    // 300 × 250 points at that monitor's scale.
-    ASSERT_EQ(beeld.size(), (QSize(int(300 * s), int(250 * s))));
+    // 300 × 330 points at that monitor's scale.
+    ASSERT_EQ(beeld.size(), (QSize(int(300 * s), int(330 * s))));
     const QPoint hoek(g.x() + 150, g.y() + 120);
+    const auto inClip = [&](QPoint punt) { return (punt - hoek) * s; };
     for (QPoint punt : {QPoint(g.x() + 200, g.y() + 150), QPoint(g.x() + 400, g.y() + 150),
-                        QPoint(g.x() + 200, g.y() + 350), QPoint(g.x() + 400, g.y() + 350)})
-        EXPECT_TRUE(lijkt(beeld.pixel((punt - hoek) * s), p->kleurOp(punt), 14))
-            << punt.x() << "," << punt.y();
+                        QPoint(g.x() + 200, g.y() + 350), QPoint(g.x() + 400, g.y() + 350)}) {
+        ASSERT_TRUE(beeld.rect().contains(inClip(punt)));
+        EXPECT_TRUE(lijkt(beeld.pixel(inClip(punt)), p->kleurOp(punt), 14)) << punt.x() << "," << punt.y();
+    }
     // Below the window, on the bare desktop: not the window's colours.
-    EXPECT_FALSE(
-        lijkt(beeld.pixel(QPoint(100, 300) * s - QPoint(1, 1)), p->kleurOp({g.x() + 200, g.y() + 350}), 40));
+    const QPoint onder(g.x() + 200, g.y() + 430);
+    ASSERT_TRUE(beeld.rect().contains(inClip(onder)));
+    EXPECT_FALSE(lijkt(beeld.pixel(inClip(onder)), p->kleurOp({g.x() + 200, g.y() + 350}), 40));
 }
 
 TEST_F(Clip, ATooDetailedClipWalksDownTheLadder) {

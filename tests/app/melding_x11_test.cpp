@@ -2,11 +2,11 @@
 #include "controls/melding.h"
 #include "support/app.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 using namespace X11;
 
@@ -19,20 +19,28 @@ TEST(MeldingX11, ANewOneReplacesTheOldAndGetsItsFullThreeSeconds) {
 
     Hulp::draai(1000);
     app.meld("Tweede bericht");
-    QElapsedTimer klok;
-    klok.start();
     QPointer<Melding> tweede = app.melding();
+    // Looked at once the first one's three seconds are up. Timers due together fire in the order
+    // of their deadlines, so on a loaded machine too this comes before the second one's end.
+    bool naEersteTijd = false, toenZichtbaar = false;
+    QTimer kijk;
+    kijk.setSingleShot(true);
+    kijk.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&kijk, &QTimer::timeout, [&] {
+        naEersteTijd = true;
+        toenZichtbaar = tweede && tweede->isVisible();
+    });
+    kijk.start(2100);
     // The first is gone at once, not when its own three seconds are up.
     EXPECT_TRUE(!eerste || !eerste->isVisible());
     ASSERT_TRUE(tweede);
     EXPECT_EQ(tweede->tekst(), "Tweede bericht");
     ASSERT_TRUE(zichtbaar(tweede));
 
-    ASSERT_TRUE(Hulp::wachtTot([&] { return !tweede || !tweede->isVisible(); }, 6000));
-    // Its own three seconds, not the two left of the first one's. (Only a loose
-    // upper bound: a loaded machine may deliver the timer late.)
-    EXPECT_GE(klok.elapsed(), 2900);
-    EXPECT_LE(klok.elapsed(), 5000);
+    ASSERT_TRUE(Hulp::wachtTot([&] { return !tweede || !tweede->isVisible(); }, 30'000));
+    // Its own three seconds, not the two left of the first one's.
+    ASSERT_TRUE(naEersteTijd);
+    EXPECT_TRUE(toenZichtbaar);
     EXPECT_FALSE(app.melding());
 
     // Centred on the first screen, its bottom 130 above the visible bottom.
@@ -78,7 +86,7 @@ TEST(MeldingX11, ANoticeNeverTakesAClick) {
     EXPECT_LT(pixel.pixelColor(0, 0).green(), 120) << pixel.pixelColor(0, 0).name().toStdString();
 
     klik(midden(m));
-    EXPECT_TRUE(Hulp::wachtTot([&] { return onder.kliks == 1; }, 2000));
+    EXPECT_TRUE(Hulp::wachtTot([&] { return onder.kliks == 1; }));
     EXPECT_TRUE(melding && melding->isVisible());
     delete melding;
 }

@@ -78,7 +78,9 @@ TEST(CommandLine, ReadsWhatALaunchAsks) {
         const auto snel = zonderQt(g.argumenten);
         EXPECT_EQ(snel.has_value(), g.soort == S::start);
         if (g.soort != S::start) continue;
-        if (snel) EXPECT_EQ(*snel, g.regels);
+        if (snel) {
+            EXPECT_EQ(*snel, g.regels);
+        }
         EXPECT_EQ(o.stil, g.stil);
         EXPECT_EQ(o.acties, g.acties);
         EXPECT_EQ(regelsVoor(o), g.regels);

@@ -90,7 +90,7 @@ TEST_F(AppX11, ATakenHotkeyIsLoggedAndTheOtherEightWork) {
 
     // K belongs to the other program: Brimvel does not see it.
     toets("ctrl+alt+k");
-    Hulp::draai(300);
+    rondgang();
     EXPECT_EQ(app->gekozen(), Stuk::wijs);
 
     struct Stap {

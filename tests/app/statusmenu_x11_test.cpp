@@ -61,18 +61,18 @@ struct StatusmenuX11 : AppX11 {
     }
     QMenu* menu() const { return app->icoon()->menu(); }
     bool menuOpen() const {
-        return Hulp::wachtTot([this] { return menu()->isVisible(); }, 5000);
+        return Hulp::wachtTot([this] { return menu()->isVisible(); });
     }
     // Chooses an entry of the open menu with the pointer.
     void kies(Doel d) {
         ASSERT_TRUE(menuOpen());
         QAction* a = app->icoon()->regel(d);
         klik(menu()->mapToGlobal(menu()->actionGeometry(a).center()));
-        ASSERT_TRUE(Hulp::wachtTot([this] { return !menu()->isVisible(); }, 5000));
+        ASSERT_TRUE(Hulp::wachtTot([this] { return !menu()->isVisible(); }));
         Hulp::draai(100);
     }
     bool menuKnop(bool zichtbaar) const {
-        return Hulp::wachtTot([&] { return app->balk()->menuKnop()->isVisible() == zichtbaar; }, 8000);
+        return Hulp::wachtTot([&] { return app->balk()->menuKnop()->isVisible() == zichtbaar; });
     }
 };
 

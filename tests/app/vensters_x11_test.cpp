@@ -84,14 +84,13 @@ TEST_F(Vensters, LoginByPhoneClosesTheWindowAndSaysSo) {
     ASSERT_FALSE(code.isEmpty());
     EXPECT_TRUE(venster->web()->url().toString().endsWith("/tv"));
     EXPECT_FALSE(ingelogdVolgensDeVerborgenPagina());
+    const int vragenVoor = proefsite.teller(Websessie::extensiePad);
     ASSERT_TRUE(proefsite.keurGoed(code));
 
-    // Detection runs every two seconds, so the window goes within about that
-    // (with room for a slow machine: a poll of every ten seconds still fails).
-    QElapsedTimer klok;
-    klok.start();
-    ASSERT_TRUE(Hulp::wachtTot([&] { return dicht(venster); }, 8'000));
-    EXPECT_LT(klok.elapsed(), 6'000);
+    // The first question after the approval closes the window (a second one when the first
+    // was already on its way); how often it asks is a setting of its own, not a matter of speed.
+    ASSERT_TRUE(Hulp::wachtTot([&] { return dicht(venster); }));
+    EXPECT_LE(proefsite.teller(Websessie::extensiePad) - vragenVoor, 2);
     EXPECT_EQ(site->loginVenster(), nullptr);
     EXPECT_EQ(meldingen, QStringList{"Je bent ingelogd"});
     EXPECT_EQ(daarna, 1);
@@ -130,7 +129,7 @@ TEST_F(Vensters, LoginWithTheFormThroughTheButton) {
                                "document.getElementById('wachtwoord').value = 'appel';"
                                "document.getElementById('inloggen').click();");
 
-    ASSERT_TRUE(Hulp::wachtTot([&] { return dicht(venster); }, 8'000));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return dicht(venster); }));
     EXPECT_EQ(meldingen, QStringList{"Je bent ingelogd"});
     EXPECT_EQ(daarna, 1);
     const auto uit = vraag("GET", Websessie::extensiePad).wacht();
@@ -150,7 +149,7 @@ TEST_F(Vensters, ASecondLoginOnlyBringsTheFirstToTheFront) {
     EXPECT_EQ(loginVensters, 1);
 
     ASSERT_TRUE(proefsite.keurGoed(codeIn(eerste)));
-    ASSERT_TRUE(Hulp::wachtTot([&] { return dicht(eerste); }, 8'000));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return dicht(eerste); }));
     Hulp::draai(500);
     EXPECT_EQ(daarna, 1);
     EXPECT_EQ(tweede, 0);
@@ -178,7 +177,7 @@ TEST_F(Vensters, ClosingItByHandDoesNothingAndTheNextWindowChecksAgain) {
     site->inloggen([&] { ++nieuw; });
     QPointer<LoginVenster> volgende = site->loginVenster();
     ASSERT_TRUE(volgende);
-    ASSERT_TRUE(Hulp::wachtTot([&] { return dicht(volgende); }, 8'000));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return dicht(volgende); }));
     EXPECT_EQ(meldingen, QStringList{"Je bent ingelogd"});
     EXPECT_EQ(nieuw, 1);
     EXPECT_EQ(daarna, 0);
@@ -227,7 +226,7 @@ TEST_F(Vensters, AClosedToolsWindowReleasesItsPageAndProcess) {
     for (QWidget* venster : QList<QWidget*>(site->open()))
         venster->close();
     EXPECT_TRUE(site->open().isEmpty());
-    EXPECT_TRUE(Hulp::wachtTot([&] { return !paginas[0] && !paginas[1]; }, 5'000)) << "the pages live on";
+    EXPECT_TRUE(Hulp::wachtTot([&] { return !paginas[0] && !paginas[1]; })) << "the pages live on";
     for (const qint64 pid : pids)
         EXPECT_TRUE(Hulp::wachtTot([&] { return weg(pid); }, 20'000)) << "process " << pid << " lives on";
     EXPECT_FALSE(weg(stillePid));
@@ -268,7 +267,7 @@ TEST_F(Vensters, APagesDialogsBlockNeitherTheToolbarNorThePage) {
         if (stuk == Stuk::pen) pen = knop;
     ASSERT_TRUE(pen);
     X11::klik(X11::midden(pen));
-    EXPECT_TRUE(Hulp::wachtTot([&] { return baas.oproepen.contains("kies pen"); }, 3'000));
+    EXPECT_TRUE(Hulp::wachtTot([&] { return baas.oproepen.contains("kies pen"); }));
 
     const QList<QMessageBox*> meldingen = venster->findChildren<QMessageBox*>();
     ASSERT_EQ(meldingen.size(), 1);

@@ -23,8 +23,6 @@ namespace {
 
 // Short for the tests, yet many times the longest the web process holds up its event loop.
 constexpr std::chrono::milliseconds stilTijd = 6s;
-// A hang is noticed at most a quarter of the deadline late; the rest is slack for a loaded machine.
-constexpr int hangOpgemerktMs = int((stilTijd + stilTijd / 4 + 3s) / 1ms);
 
 // What befalls the web process while Brimvel waits for it.
 enum class Fout {
@@ -132,7 +130,7 @@ protected:
             if (stuk == Stuk::pen) pen = knop;
         if (!pen) return false;
         X11::klik(X11::midden(pen));
-        return draaiTot([&] { return baas.oproepen.contains("kies pen"); }, 3'000);
+        return draaiTot([&] { return baas.oproepen.contains("kies pen"); });
     }
 
     ProefsiteProces proefsite;
@@ -169,7 +167,7 @@ TEST_F(Webproces, RequestsWindowsAndTheLoginGoThroughIt) {
     ASSERT_TRUE(keurCodeGoed());
     ASSERT_TRUE(Hulp::wachtTot([&] { return daarna == 1; }, 15'000));
     EXPECT_EQ(meldingen, QStringList{"Je bent ingelogd"});
-    EXPECT_TRUE(Hulp::wachtTot([&] { return !loginVensterOpen(); }, 5'000));
+    EXPECT_TRUE(Hulp::wachtTot([&] { return !loginVensterOpen(); }));
     EXPECT_TRUE(ingelogd());
 
     site->gereedschapVenster();
@@ -186,19 +184,17 @@ TEST_P(WebprocesFout, WhileARequestWaits) {
     const QString pad = "/proef/traag?ms=8000";
     const Vraag traag = vraag(pad);
     ASSERT_TRUE(Hulp::wachtTot([&] { return proefsite.teller("/proef/traag") == 1; }, 30'000));
-    QElapsedTimer sinds;
-    sinds.start();
     const qint64 eerste = treft(fout);
     ASSERT_GT(eerste, 0);
     EXPECT_TRUE(toolbarWerkt());
 
     const auto uit = traag.wacht(30'000);
-    const qint64 duur = sinds.elapsed();
     ASSERT_TRUE(uit.has_value()) << "the request still waits";
     const QString reden = fout == Fout::dood ? "het webproces is gestopt" : "het webproces antwoordt niet";
     if (weg) {
+        // Nothing, while the website itself answers: the fault was noticed, not waited out (how
+        // soon a hang is noticed is a figure of bench/hartslag_bench).
         EXPECT_FALSE(*uit);
-        EXPECT_LE(duur, hangOpgemerktMs);
         EXPECT_TRUE(log().contains("API " + pad + ": " + reden)) << log().toStdString();
         EXPECT_TRUE(geeftAntwoord("/proef/lijst"));
         EXPECT_NE(site->helperPid(), eerste);

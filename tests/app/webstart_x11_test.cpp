@@ -45,6 +45,9 @@ TEST(WebStart, TheHiddenPageLoadsWithoutAnyClick) {
     for (const char* niet :
          {"libQt6WebEngine", "swrast", "libLLVM", "libGLX_mesa", "_dri.so", "libQt6Network"})
         EXPECT_FALSE(gemapt.contains(QLatin1StringView(niet))) << niet;
+    // Its web process closes its profile once Brimvel is gone; the home goes after that.
+    const QList<qint64> erbij = Hulp::nakomelingen(brimvel.processId());
     brimvel.terminate();
     brimvel.waitForFinished(10'000);
+    EXPECT_TRUE(Hulp::wachtTotWeg(erbij));
 }

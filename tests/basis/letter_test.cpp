@@ -27,8 +27,9 @@ TEST(Letter, DesignPointsAreLogicalPixels) {
             const QImage beeld = apparaat(dpi);
             const QFont f = Letter::systeem(punten, QFont::Medium, &beeld);
             EXPECT_EQ(f.weight(), QFont::Medium);
-            if (qRound(punten) == punten)
+            if (qRound(punten) == punten) {
                 EXPECT_NEAR(QFontMetricsF(f, &beeld).height(), QFontMetricsF(inPixels, &beeld).height(), 0.5);
+            }
         }
     }
 }

@@ -61,7 +61,7 @@ struct SendPanel : ::testing::Test {
     void SetUp() override {
         Instellingen::zet(Instellingen::taal, "nl");
         Instellingen::wis(Instellingen::klas);
-        Paneel::zetOmgeving({&web, [this](const QString& t) { meldingen << t; }});
+        Paneel::zetOmgeving({&web, [this](const QString& t) { meldingen << t; }, {}});
     }
     void TearDown() override {
         if (PaneelVenster* v = Paneel::venster()) v->close();

@@ -26,7 +26,8 @@ struct Fixture : ::testing::Test {
     void maak() {
         balk = std::make_unique<Balk>(baas, QList<Scherm>{},
                                       Balk::Elders{[this] { baas.oproepen << "gereedschapVenster"; },
-                                                   [this] { baas.oproepen << "digibord"; }});
+                                                   [this] { baas.oproepen << "digibord"; },
+                                                   {}});
         balk->show();
     }
     QList<QWidget*> items() const {

@@ -37,13 +37,13 @@ struct BalkX11 : ::testing::Test {
 TEST_F(BalkX11, ADisabledButtonIgnoresClicks) {
     ASSERT_FALSE(knop("arrow.uturn.backward")->isEnabled());
     klik(midden(knop("arrow.uturn.backward")));
-    Hulp::draai(200);
+    rondgang();
     EXPECT_TRUE(baas.oproepen.isEmpty());
 
     baas.terug = true;
     balk->pas();
     klik(midden(knop("arrow.uturn.backward")));
-    EXPECT_TRUE(Hulp::wachtTot([&] { return !baas.oproepen.isEmpty(); }, 2000));
+    EXPECT_TRUE(Hulp::wachtTot([&] { return !baas.oproepen.isEmpty(); }));
     EXPECT_EQ(baas.oproepen, QStringList{"maakOngedaan"});
 }
 
@@ -53,18 +53,18 @@ TEST_F(BalkX11, PressingAButtonAndReleasingElsewhereDoesNothing) {
     // Released over another button, and released off the toolbar.
     sleep({pen, pen + QPoint(10, 0), markeer});
     sleep({pen, pen + QPoint(0, -200)});
-    Hulp::draai(200);
+    rondgang();
     EXPECT_TRUE(baas.oproepen.isEmpty());
 
     // Out and back in before letting go: that still counts.
     sleep({pen, markeer, pen});
-    EXPECT_TRUE(Hulp::wachtTot([&] { return !baas.oproepen.isEmpty(); }, 2000));
+    EXPECT_TRUE(Hulp::wachtTot([&] { return !baas.oproepen.isEmpty(); }));
     EXPECT_EQ(baas.oproepen, QStringList{"kies pen"});
 }
 
 TEST_F(BalkX11, AClickOnTheGripWithoutDraggingStoresThePlace) {
     klik(midden(balk->findChild<Greep*>()));
-    ASSERT_TRUE(Hulp::wachtTot([] { return Instellingen::getal(Instellingen::balkX).has_value(); }, 2000));
+    ASSERT_TRUE(Hulp::wachtTot([] { return Instellingen::getal(Instellingen::balkX).has_value(); }));
     EXPECT_EQ(*Instellingen::getal(Instellingen::balkX), balk->plek().x());
     EXPECT_EQ(*Instellingen::getal(Instellingen::balkY), balk->plek().y());
     EXPECT_TRUE(baas.oproepen.isEmpty());
@@ -73,7 +73,7 @@ TEST_F(BalkX11, AClickOnTheGripWithoutDraggingStoresThePlace) {
 TEST_F(BalkX11, TheTooltipAppearsAlsoWhenBrimvelIsNotActive) {
     const QPoint pen = midden(knop("pencil"));
     xdotool({"mousemove", getal(pen.x()), getal(pen.y())});
-    EXPECT_TRUE(Hulp::wachtTot([] { return QToolTip::isVisible(); }, 4000));
+    EXPECT_TRUE(Hulp::wachtTot([] { return QToolTip::isVisible(); }));
     EXPECT_EQ(QToolTip::text(), knop("pencil")->toolTip());
     EXPECT_TRUE(QToolTip::text().endsWith(" · " + Taal::t("ctrlToets") + "+Alt+P"));
 }

@@ -3,7 +3,6 @@
 #include "proefvlak.h"
 #include "support/hulp.h"
 
-#include <QElapsedTimer>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
@@ -63,7 +62,9 @@ struct Gebaren {
                 p = QPointF(std::clamp(p.x(), 0.0, 320.0), std::clamp(p.y(), 0.0, 240.0));
             }
             beweeg(Qt::LeftButton);
-            if (i % 17 == 0) ASSERT_EQ(afwijking(), 0) << "move " << i;
+            if (i % 17 == 0) {
+                ASSERT_EQ(afwijking(), 0) << "move " << i;
+            }
         }
 
         switch (einde) {
@@ -239,8 +240,10 @@ TEST(Gebaar, TabletPressureBeyondItsRangeDrawsNoWiderThanFullPressure) {
             EXPECT_EQ(d, 1.0);
 }
 
-TEST(Gebaar, AMoveOfALongHighlighterOrLassoCostsNoMoreThanOneOfAShortOne) {
-    // A full screen at scale 2. The cheapest of many moves, at two lengths of the same kind of gesture.
+// What a move costs at either length is a figure of bench/inkt_bench (markeerSleep, lassoSleep).
+TEST(Gebaar, AMoveOfALongHighlighterOrLassoRepaintsNoMoreThanOneOfAShortOne) {
+    // A full screen at scale 2. The largest part of it that one of many moves repaints, at two
+    // lengths of the same kind of gesture.
     const auto zet = [](Stuk stuk, int lengte) {
         ProefBaas baas;
         baas.stuk = stuk;
@@ -258,29 +261,24 @@ TEST(Gebaar, AMoveOfALongHighlighterOrLassoCostsNoMoreThanOneOfAShortOne) {
         vlak.druk(punt(0), 0.55, false);
         for (int i = 1; i < lengte; ++i)
             vlak.sleep(punt(i), 0.55);
-        qint64 snelste = std::numeric_limits<qint64>::max();
         qreal grootste = 0;
-        QElapsedTimer klok;
         for (int i = lengte; i < lengte + 40; ++i) {
-            klok.start();
             const QRegion vuil = vlak.sleep(punt(i), 0.55);
             vlak.schilder(p, vuil);
-            snelste = std::min(snelste, klok.nsecsElapsed());
             qreal oppervlak = 0;
             for (const QRect& r : vuil)
                 oppervlak += qreal(r.width()) * r.height();
             grootste = std::max(grootste, oppervlak / (1920.0 * 1080));
         }
-        return std::pair{snelste, grootste};
+        return grootste;
     };
     for (const Stuk stuk : {Stuk::markeer, Stuk::lasso}) {
         SCOPED_TRACE(stuk == Stuk::markeer ? "highlighter" : "lasso");
-        const auto [kort, kortDeel] = zet(stuk, 300);
-        const auto [lang, langDeel] = zet(stuk, 3000);
-        EXPECT_LT(lang, 3 * kort + 200'000)
-            << "ns per move: " << kort << " at 300 points, " << lang << " at 3,000";
-        // A move repaints the little that changed, not the screen.
-        EXPECT_LT(std::max(kortDeel, langDeel), 0.05);
+        const qreal kort = zet(stuk, 300);
+        const qreal lang = zet(stuk, 3000);
+        // A move repaints the little that changed, not the screen nor the whole gesture.
+        EXPECT_LT(kort, 0.05);
+        EXPECT_LT(lang, 0.05);
     }
 }
 

@@ -118,8 +118,9 @@ TEST(Inktbeeld, RecentStrokesComeOffExactlyWhateverLiesAboveThem) {
                                         baas.geschiedenis.terug().last().soort == Stap::Soort::erbij;
             baas.geschiedenis.maakOngedaan();
             // Taking back the newest stroke hands back what was kept for it.
-            if (laatsteBewaard && budget == Inktbeeld::standaardBudget)
+            if (laatsteBewaard && budget == Inktbeeld::standaardBudget) {
                 EXPECT_LT(vlak.inktbeeld().bewaardeBytes(), voor) << "step " << stap;
+            }
         } else if (wat < 9) {
             baas.geschiedenis.doeOpnieuw();
         } else {

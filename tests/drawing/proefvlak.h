@@ -93,11 +93,14 @@ inline void muis(Tekenvlak& vlak, QEvent::Type soort, QPointF vlakPunt, Qt::Mous
 
 // Tablet pen input at a point of the surface (y up).
 inline void pen(Tekenvlak& vlak, QEvent::Type soort, QPointF vlakPunt, qreal druk, Qt::MouseButtons knoppen) {
-    static const QPointingDevice apparaat(
+    // Owned by the application, so it goes before the application does (a static one would be
+    // destroyed after it, which crashes at exit).
+    static const QPointingDevice* apparaat = new QPointingDevice(
         "proefpen", 1001, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
-        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3, QString(),
+        QPointingDeviceUniqueId(), qApp);
     const QPointF plek = Coords::vlakNaarQt(vlakPunt, vlak.height());
-    QTabletEvent e(soort, &apparaat, plek, vlak.mapToGlobal(plek), druk, 0, 0, 0, 0, 0, Qt::NoModifier,
+    QTabletEvent e(soort, apparaat, plek, vlak.mapToGlobal(plek), druk, 0, 0, 0, 0, 0, Qt::NoModifier,
                    Qt::LeftButton, knoppen);
     QCoreApplication::sendEvent(&vlak, &e);
 }

@@ -160,7 +160,9 @@ TEST_P(Uiterlijk, ColoursOnlyWithinItsInkBounds) {
     const QRect binnen = QTransform(10, 0, 0, -10, 0, 1000).mapRect(s->inktGrenzen()).toAlignedRect();
     for (int y = 0; y < beeld.height(); ++y)
         for (int x = 0; x < beeld.width(); ++x)
-            if (qAlpha(beeld.pixel(x, y))) ASSERT_TRUE(binnen.contains(x, y)) << x << "," << y;
+            if (qAlpha(beeld.pixel(x, y))) {
+                ASSERT_TRUE(binnen.contains(x, y)) << x << "," << y;
+            }
 }
 
 INSTANTIATE_TEST_SUITE_P(Streep, Uiterlijk, ::testing::Values(Weg::lopend, Weg::klaar), [](const auto& info) {

@@ -49,7 +49,7 @@ TEST(SingleInstance, HoldsWithoutAUsableRuntimeFolder) {
     const QByteArray oudScherm = qgetenv("DISPLAY");
     // A display of its own, so the default name is nobody else's.
     qputenv("DISPLAY", (":" + naam()).toUtf8());
-    for (const QByteArray map : {QByteArray("/nonexistent/brimvel"), QByteArray("/proc"), QByteArray()}) {
+    for (const QByteArray& map : {QByteArray("/nonexistent/brimvel"), QByteArray("/proc"), QByteArray()}) {
         SCOPED_TRACE(map.constData());
         if (map.isEmpty())
             qunsetenv("XDG_RUNTIME_DIR");

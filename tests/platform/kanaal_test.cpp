@@ -187,7 +187,9 @@ TEST_P(VerbindingEinde, EndsOnceFromTheEventLoop) {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(gesloten, 1);
-    if (einde == Einde::peerSluitStil) EXPECT_EQ(gelezen, "tot ziens");
+    if (einde == Einde::peerSluitStil) {
+        EXPECT_EQ(gelezen, "tot ziens");
+    }
     if (ander >= 0) {
         // The peer sees the end as soon as the owner broke off, whatever still waited.
         char buffer[64 * 1024];

@@ -75,6 +75,8 @@ TEST(XdgAutostart, RegisteringWritesAnEntryThatStartsThisProgramAndUnregistering
     EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n"));
     EXPECT_TRUE(entry.contains("\nType=Application\n"));
     EXPECT_TRUE(entry.contains("\nExec=\"/home/juf/mijn apps/Brimvel.app/Contents/Linux/brimvel\"\n"));
+    // Skipped by the desktop once that program is gone.
+    EXPECT_TRUE(entry.contains("\nTryExec=/home/juf/mijn apps/Brimvel.app/Contents/Linux/brimvel\n"));
     // Registering twice is still one entry, and a second object sees it.
     EXPECT_TRUE(autostart.zet(true, nullptr));
     EXPECT_TRUE(XdgAutostart(map, "nl.brimvel.Brimvel", "/elders").aan());
@@ -82,6 +84,47 @@ TEST(XdgAutostart, RegisteringWritesAnEntryThatStartsThisProgramAndUnregistering
     ASSERT_TRUE(autostart.zet(false, &fout)) << fout.toStdString();
     EXPECT_FALSE(QFile::exists(autostart.pad()));
     EXPECT_FALSE(autostart.aan());
+}
+
+// An entry left by a removed package or a moved application folder starts the running program
+// again; one that is off, or already right, is left as it is.
+TEST(XdgAutostart, AtStartAnEntryForAnotherProgramStartsThisOne) {
+    QTemporaryDir map;
+    XdgAutostart autostart(map.path(), "brimvel", "/opt/Brimvel.app/Contents/Linux/brimvel");
+    const QString hier = "Exec=\"/opt/Brimvel.app/Contents/Linux/brimvel\"\n";
+    struct Geval {
+        const char* naam;
+        QString voor; // the entry found; empty: none
+        QString na;   // what it must be after; empty: no entry
+        bool herschreven;
+    };
+    const QString kop = "[Desktop Entry]\nType=Application\nName=Brimvel\n";
+    const Geval gevallen[] = {
+        {"none", "", "", false},
+        {"of the removed package", kop + "Exec=/usr/bin/brimvel\n", "", true},
+        {"of this program", kop + hier + "X-Eigen=1\n", kop + hier + "X-Eigen=1\n", false},
+        {"switched off", kop + "Exec=/usr/bin/brimvel\nHidden=true\n",
+         kop + "Exec=/usr/bin/brimvel\nHidden=true\n", false},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QFile::remove(autostart.pad());
+        if (!g.voor.isEmpty()) {
+            QFile f(autostart.pad());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(g.voor.toUtf8());
+        }
+        QString fout;
+        ASSERT_TRUE(autostart.werkBij(&fout)) << fout.toStdString();
+        if (g.herschreven) {
+            EXPECT_TRUE(lees(autostart.pad()).contains("\n" + hier));
+            EXPECT_TRUE(autostart.aan());
+        } else if (g.na.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(autostart.pad()));
+        } else {
+            EXPECT_EQ(lees(autostart.pad()), g.na);
+        }
+    }
 }
 
 TEST(XdgAutostart, AnEntryTheDesktopSkipsCountsAsOff) {

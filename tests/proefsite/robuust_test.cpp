@@ -87,9 +87,10 @@ TEST(Robustness, BrokenRequestsLeaveTheSiteRunning) {
     for (std::size_t i = 0; i < std::size(gevallen); ++i) {
         const std::string antwoord = antwoorden[i].get();
         const std::string& status = gevallen[i].status;
-        if (!status.empty())
+        if (!status.empty()) {
             EXPECT_EQ(antwoord.substr(0, status.size()), status)
                 << gevallen[i].naam << ": " << antwoord.substr(0, 200);
+        }
     }
     auto volgende = s.client().Get("/robots.txt");
     ASSERT_TRUE(volgende);

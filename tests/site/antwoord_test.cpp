@@ -54,7 +54,9 @@ TEST(Antwoord, FromTheResultOfTheScript) {
         EXPECT_EQ(a->ok, g.ok);
         EXPECT_EQ(a->status, g.status);
         ASSERT_EQ(a->data.has_value(), g.data != nullptr);
-        if (g.data) EXPECT_EQ(*a->data, QJsonDocument::fromJson(g.data).object());
+        if (g.data) {
+            EXPECT_EQ(*a->data, QJsonDocument::fromJson(g.data).object());
+        }
     }
     EXPECT_FALSE(Antwoord::uitResultaat(QJsonValue(QJsonValue::Undefined)));
 }

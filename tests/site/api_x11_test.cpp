@@ -3,7 +3,6 @@
 #include "site/brugscript.h"
 #include "site/stillepagina.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -207,16 +206,14 @@ TEST_F(Api, ARequestUnderwayWhenTheWebsiteChangesDoesNotHang) {
     ASSERT_TRUE(vraag("GET", "/proef/leeg").wacht().value_or(std::nullopt));
 
     const Vraag traag = vraag("GET", "/proef/traag?ms=8000");
-    ASSERT_TRUE(Hulp::wachtTot([&] { return proefsite.teller("/proef/traag") == 1; }, 5'000));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return proefsite.teller("/proef/traag") == 1; }));
     Instellingen::zet(Instellingen::site, andere.origin());
     const Vraag nieuw = vraag("GET", "/proef/leeg");
 
-    QElapsedTimer klok;
-    klok.start();
-    const auto uitTraag = traag.wacht(6'000);
+    // Nothing, while the website would answer it: it ended on the change, not on the website.
+    const auto uitTraag = traag.wacht();
     ASSERT_TRUE(uitTraag) << "the request under way hung";
     EXPECT_FALSE(*uitTraag);
-    EXPECT_LT(klok.elapsed(), 6'000);
     EXPECT_TRUE(logTekst().contains("  API /proef/traag?ms=8000: "));
     const auto uitNieuw = nieuw.wacht();
     ASSERT_TRUE(uitNieuw && *uitNieuw);
@@ -281,8 +278,6 @@ TEST_F(Api, AReplyBeyondTheBoundCountsAsNoReply) {
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.pad.toStdString());
-        QElapsedTimer klok;
-        klok.start();
         const auto uit = vraag("GET", g.pad).wacht();
         ASSERT_TRUE(uit) << "the request never finished";
         ASSERT_EQ(uit->has_value(), g.antwoord);
@@ -300,17 +295,24 @@ TEST_F(Api, AReplyBeyondTheBoundCountsAsNoReply) {
 // first (as the engine's HTTP cache would make it).
 TEST_F(Api, TwoIdenticalRequestsAtOnceDoNotWaitForEachOther) {
     ASSERT_TRUE(vraag("GET", "/proef/leeg").wacht().value_or(std::nullopt));
-    QElapsedTimer klok;
-    klok.start();
-    const Vraag a = vraag("GET", "/proef/traag?ms=4000");
-    const Vraag b = vraag("GET", "/proef/traag?ms=4000");
-    EXPECT_TRUE(Hulp::wachtTot([&] { return proefsite.teller("/proef/traag") == 2; }, 3'000))
+    const Vraag a = vraag("GET", "/proef/traag?ms=10000");
+    const Vraag b = vraag("GET", "/proef/traag?ms=10000");
+    // Both reach the website while the first still waits for its answer.
+    bool beideVoorHetAntwoord = false;
+    ASSERT_TRUE(Hulp::wachtTot(
+        [&] {
+            const bool aKlaar = a.klaar();
+            if (proefsite.teller("/proef/traag") < 2) return aKlaar;
+            beideVoorHetAntwoord = !aKlaar;
+            return true;
+        },
+        60'000));
+    EXPECT_TRUE(beideVoorHetAntwoord)
         << "the second request reached the website only after the first was answered";
     const auto ua = a.wacht(), ub = b.wacht();
     ASSERT_TRUE(ua && *ua && ub && *ub);
-    EXPECT_EQ(dataVan(ua).value("traag"), 4000);
-    EXPECT_EQ(dataVan(ub).value("traag"), 4000);
-    EXPECT_LT(klok.elapsed(), 7'500);
+    EXPECT_EQ(dataVan(ua).value("traag"), 10000);
+    EXPECT_EQ(dataVan(ub).value("traag"), 10000);
 }
 
 // A website that dribbles its replies: each request ends at its deadline with nothing and a log

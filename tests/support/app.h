@@ -31,9 +31,11 @@ struct AppX11 : ::testing::Test {
         app = std::make_unique<Gereedschap>(Schermen::lijst, argumenten, std::move(diensten));
         app->start();
         ASSERT_TRUE(app->balk());
-        if (!app->verborgen()) ASSERT_TRUE(X11::zichtbaar(app->balk()));
-        for (Laag* l : app->lagen())
-            if (!app->verborgen()) ASSERT_TRUE(X11::zichtbaar(l));
+        if (!app->verborgen()) {
+            ASSERT_TRUE(X11::zichtbaar(app->balk()));
+            for (Laag* l : app->lagen())
+                ASSERT_TRUE(X11::zichtbaar(l));
+        }
         Hulp::draai(100);
     }
     void herstart(QStringList argumenten = {"brimvel"}) {
@@ -51,7 +53,7 @@ struct AppX11 : ::testing::Test {
         return true;
     }
     bool wachtOp(Stuk stuk) const {
-        return Hulp::wachtTot([&] { return app->gekozen() == stuk; }, 3000);
+        return Hulp::wachtTot([&] { return app->gekozen() == stuk; });
     }
     // A stroke across the first screen, clear of the toolbar and the notice.
     static void teken() { X11::sleep({{300, 300}, {380, 330}, {460, 380}, {560, 420}}); }

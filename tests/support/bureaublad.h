@@ -138,14 +138,20 @@ public:
         QFile::setPermissions(thuis_.path() + "/XDG_RUNTIME_DIR",
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         omgeving_.remove("QT_QPA_PLATFORM"); // chosen by Brimvel itself where DISPLAY is set
+        // Where a runtime folder is missing, Qt makes one in the temporary folder: this home's.
+        QDir().mkpath(thuis_.path() + "/tmp");
+        omgeving_.insert("TMPDIR", thuis_.path() + "/tmp");
     }
     ~Brimvel() {
         if (p_.state() == QProcess::NotRunning) return;
+        const QList<qint64> erbij = Hulp::nakomelingen(p_.processId());
         p_.terminate();
         if (!p_.waitForFinished(10000)) {
             p_.kill();
             p_.waitForFinished();
         }
+        // Its web process closes its profile once Brimvel is gone; the home goes after that.
+        Hulp::wachtTotWeg(erbij);
     }
 
     QProcessEnvironment& omgeving() { return omgeving_; }

@@ -1,5 +1,8 @@
 #include "support/hulp.h"
 
+#include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QThread>
 
 namespace Hulp {
@@ -22,6 +25,54 @@ void draai(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
+}
+
+namespace {
+
+// The parent and state of a process from /proc/<pid>/stat (the name, in brackets, may hold spaces).
+bool stat(qint64 pid, qint64* ouder, char* toestand) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray regel = f.readAll();
+    const qsizetype eind = regel.lastIndexOf(')');
+    if (eind < 0) return false;
+    const QList<QByteArray> velden = regel.mid(eind + 2).split(' ');
+    if (velden.size() < 2 || velden[0].isEmpty()) return false;
+    if (toestand) *toestand = velden[0][0];
+    if (ouder) *ouder = velden[1].toLongLong();
+    return true;
+}
+
+} // namespace
+
+QList<qint64> nakomelingen(qint64 pid) {
+    QMultiMap<qint64, qint64> kinderen;
+    for (const QString& naam : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool getal = false;
+        const qint64 p = naam.toLongLong(&getal);
+        qint64 ouder = 0;
+        if (getal && stat(p, &ouder, nullptr)) kinderen.insert(ouder, p);
+    }
+    QList<qint64> uit;
+    QList<qint64> open{pid};
+    while (!open.isEmpty()) {
+        const QList<qint64> deze = kinderen.values(open.takeFirst());
+        uit << deze;
+        open << deze;
+    }
+    return uit;
+}
+
+bool wachtTotWeg(const QList<qint64>& pids, int ms) {
+    return wachtTot(
+        [&] {
+            for (const qint64 p : pids) {
+                char toestand = 0;
+                if (stat(p, nullptr, &toestand) && toestand != 'Z') return false;
+            }
+            return true;
+        },
+        ms);
 }
 
 qsizetype verschil(const QImage& a, const QImage& b) {

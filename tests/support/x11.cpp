@@ -2,6 +2,7 @@
 
 #include "support/hulp.h"
 
+#include <QGuiApplication>
 #include <QProcess>
 #include <QWindow>
 
@@ -31,6 +32,12 @@ bool voerUit(const QString& programma, const QStringList& argumenten) {
 
 bool xdotool(const QStringList& argumenten) {
     return voerUit("xdotool", argumenten);
+}
+
+void rondgang() {
+    // QGuiApplication::sync asks the server for an answer and handles the events before it.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
 }
 
 bool toets(const QString& combinatie) {

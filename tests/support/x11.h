@@ -29,8 +29,14 @@ inline QPoint midden(const QWidget* w) {
     return w->mapToGlobal(w->rect().center());
 }
 
+// A round trip to the X server on the test's own connection, then the events it brought in:
+// whatever the server did before (a key or click that xdotool sent) has reached this process's
+// windows and been handled. Checks that something did NOT happen come after this, not after a
+// wait of some length.
+void rondgang();
+
 // Waits until the window is shown, mapped and exposed on the X server.
-bool zichtbaar(const QWidget* venster, int ms = 5000);
+bool zichtbaar(const QWidget* venster, int ms = 30'000);
 // Ids of the visible windows whose name matches `naam` (a regular expression).
 QStringList zoekZichtbaar(const QString& naam);
 

@@ -137,15 +137,20 @@ struct Brimvel {
     }
     ~Brimvel() {
         if (proces.state() == QProcess::NotRunning) return;
+        const QList<qint64> erbij = Hulp::nakomelingen(proces.processId());
         proces.kill();
         proces.waitForFinished(5'000);
+        // Its web process closes its profile once Brimvel is gone; the home goes after that.
+        Hulp::wachtTotWeg(erbij);
     }
 };
 
 // Ends a process the test did not start itself (the version the swap launched).
 void stop(qint64 pid) {
+    const QList<qint64> erbij = Hulp::nakomelingen(pid);
     ::kill(pid_t(pid), SIGKILL);
-    Hulp::wachtTot([&] { return !QFileInfo::exists("/proc/" + QString::number(pid) + "/exe"); }, 5'000);
+    Hulp::wachtTotWeg(erbij);
+    Hulp::wachtTot([&] { return !QFileInfo::exists("/proc/" + QString::number(pid) + "/exe"); });
 }
 
 // Where the visible window of `pid` named `naam` lies on the screen, as xdotool sees it.
@@ -217,8 +222,10 @@ TEST(BijwerkenX11, ACheckMakesTheNewVersionReadyAndTheNextStartSwapsItIn) {
         Brimvel a(t);
         ASSERT_NO_FATAL_FAILURE(wachtTotKlaar(t, a, nieuw));
         // The session ends without the menu's quit (a log-out): the version stays ready.
+        const QList<qint64> erbij = Hulp::nakomelingen(a.proces.processId());
         a.proces.terminate();
         ASSERT_TRUE(a.proces.waitForFinished(10'000));
+        Hulp::wachtTotWeg(erbij);
     }
     EXPECT_EQ(Handtekening::inhoud(t.app), Handtekening::inhoud(BRIMVEL_APP));
     ASSERT_TRUE(t.updateKlaar());

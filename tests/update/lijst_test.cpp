@@ -38,7 +38,9 @@ TEST(Nieuwer, ComparesDottedNumbersPositionByPosition) {
     for (const Geval& g : gevallen) {
         EXPECT_EQ(Versies::nieuwer(QString::fromUtf8(g.a), QString::fromUtf8(g.b)), g.nieuwer)
             << g.a << " vs " << g.b;
-        if (g.nieuwer) EXPECT_FALSE(Versies::nieuwer(QString::fromUtf8(g.b), QString::fromUtf8(g.a)));
+        if (g.nieuwer) {
+            EXPECT_FALSE(Versies::nieuwer(QString::fromUtf8(g.b), QString::fromUtf8(g.a)));
+        }
     }
 }
 
@@ -78,7 +80,9 @@ TEST(Lijst, EveryCheckInOrderDecidesBetweenNoUpdateAndAnOffer) {
     for (const Geval& g : gevallen) {
         const Lijst::Uitslag u = Lijst::lees(g.body, "1.4.2", origin);
         EXPECT_EQ(u.soort, g.soort) << g.body.constData();
-        if (u.soort == Lijst::Uitslag::fout) EXPECT_FALSE(u.reden.isEmpty());
+        if (u.soort == Lijst::Uitslag::fout) {
+            EXPECT_FALSE(u.reden.isEmpty());
+        }
     }
 
     const Lijst::Uitslag u = Lijst::lees(gevallen[0].body, "1.4.2", origin);
@@ -118,7 +122,7 @@ TEST(InfoPlist, ReadsTheTextsOfTheTopDictionaryOnly) {
     const QHash<QString, QString> teksten{{"CFBundleExecutable", "brimvel"}, {"Naam", "Juf's <map> & zo"}};
     EXPECT_EQ(InfoPlist::lees(InfoPlist::schrijf(teksten)), teksten);
 
-    for (const QByteArray slecht : {
+    for (const QByteArray& slecht : {
              QByteArray(""),
              QByteArray("<plist><array/></plist>"),
              QByteArray("<dict><key>a</key><string>b</string></dict>"),

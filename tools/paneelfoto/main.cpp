@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
         VasteSite site;
         site.antwoord = s.antwoord;
         site.opSturen = s.opSturen;
-        Paneel::zetOmgeving({&site, {}});
+        Paneel::zetOmgeving({&site, {}, {}});
         Paneel::toon(beeld);
         PaneelVenster* v = Paneel::venster();
         draai(300);
