@@ -122,9 +122,11 @@ TEST(CommandLine, EveryActionHasACommandAndADesktopActionWithTheToolbarsWord) {
         const QString actie = eind < 0 ? item.mid(begin) : item.mid(begin, eind + 1 - begin);
         EXPECT_TRUE(actie.contains("\nExec=brimvel --" + naam + "\n"));
         EXPECT_TRUE(actie.contains("\nName=" + Taal::tekst("en", r.tekst) + "\n"));
-        for (const QString& code : Taal::codes())
-            if (code != "en")
+        for (const QString& code : Taal::codes()) {
+            if (code != "en") {
                 EXPECT_TRUE(actie.contains("\nName[" + code + "]=" + Taal::tekst(code, r.tekst) + "\n"));
+            }
+        }
         EXPECT_TRUE(item.contains(QRegularExpression("\nActions=([a-z-]+;)*" + naam + ";")));
     }
     // The words the desktop used to say otherwise.

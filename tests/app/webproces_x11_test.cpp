@@ -242,8 +242,7 @@ TEST_P(LoginFout, WithTheLoginWindowOpen) {
     const qint64 pid = treft(GetParam().fout);
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(toolbarWerkt());
-    ASSERT_TRUE(Hulp::wachtTot([&] { return site->helperPid() > 0 && site->helperPid() != pid; },
-                               hangOpgemerktMs + 30'000));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return site->helperPid() > 0 && site->helperPid() != pid; }, 60'000));
     ASSERT_TRUE(Hulp::wachtTot([&] { return loginVensterOpen(); }, 30'000))
         << "the login window did not come back";
 
@@ -267,8 +266,7 @@ TEST_P(LoginFout, TheLoginOutlivesTheWebProcess) {
     const qint64 pid = treft(GetParam().fout);
     ASSERT_GT(pid, 0);
     site->gereedschapVenster();
-    ASSERT_TRUE(Hulp::wachtTot([&] { return site->helperPid() > 0 && site->helperPid() != pid; },
-                               hangOpgemerktMs + 30'000));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return site->helperPid() > 0 && site->helperPid() != pid; }, 60'000));
     EXPECT_TRUE(ingelogd());
     EXPECT_TRUE(
         Hulp::wachtTot([&] { return !X11::zoekZichtbaar("Gereedschap · Brimvel").isEmpty(); }, 30'000));

@@ -10,7 +10,7 @@
 TEST(SendPanelX11, StaysOutOfTaskBarsAndPagersAndCannotBeMinimised) {
     Instellingen::zet(Instellingen::taal, "nl");
     NepWebsite web;
-    Paneel::zetOmgeving({&web, {}});
+    Paneel::zetOmgeving({&web, {}, {}});
     Paneel::toon("data:image/jpeg;base64,nee");
     PaneelVenster* v = Paneel::venster();
     ASSERT_TRUE(Hulp::wachtTot([v] { return v->isVisible(); }));
