@@ -6,12 +6,12 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
@@ -20,8 +20,9 @@
 
 namespace {
 
-// The listing's first line; a later format gets another number.
-constexpr char kop[] = "brimvel-inhoud 1\n";
+// The listing's first line; a later format gets another number. Format 2 added the line of the
+// folder itself, so that its mode is signed too.
+constexpr char kop[] = "brimvel-inhoud 2\n";
 // A signature file is one line of Base64; anything larger is not one.
 constexpr qint64 maxHandtekening = 4096;
 
@@ -91,14 +92,19 @@ QString systeemFout(const QByteArray& pad) {
     return QString::fromLocal8Bit(strerror(errno)) + ": " + QFile::decodeName(pad);
 }
 
-// The SHA-256 of an open file, read through a mapping.
-std::optional<QByteArray> digest(int fd, off_t grootte) {
+// The SHA-256 of an open file. Read, not mapped: a mapping of a file with holes on a full file
+// system raises SIGBUS, where a read fails with an error.
+std::optional<QByteArray> digest(int fd) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (grootte > 0) {
-        void* inhoud = mmap(nullptr, size_t(grootte), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (inhoud == MAP_FAILED) return std::nullopt;
-        hash.addData(QByteArrayView(static_cast<const char*>(inhoud), grootte));
-        munmap(inhoud, size_t(grootte));
+    std::vector<char> blok(size_t(1) << 16);
+    for (;;) {
+        const ssize_t n = read(fd, blok.data(), blok.size());
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        hash.addData(QByteArrayView(blok.data(), n));
     }
     return hash.result().toHex();
 }
@@ -140,13 +146,39 @@ std::optional<QByteArray> regel(const QByteArray& basis, const QByteArray& rel, 
         if (fd >= 0) close(fd);
         return std::nullopt;
     }
-    const std::optional<QByteArray> hash = digest(fd, open_st.st_size);
+    const std::optional<QByteArray> hash = digest(fd);
     close(fd);
     if (!hash) {
         if (fout) *fout = systeemFout(vol);
         return std::nullopt;
     }
     return "f " + modus(open_st.st_mode) + ' ' + *hash + ' ' + woord(rel) + '\n';
+}
+
+// Takes the group and other write bits off the folder and everything in it (links excepted).
+bool zonderSchrijfrechtAnderen(const QByteArray& pad, QString* fout) {
+    struct stat st {};
+    if (lstat(pad.constData(), &st) != 0) {
+        if (fout) *fout = systeemFout(pad);
+        return false;
+    }
+    if (S_ISLNK(st.st_mode)) return true;
+    if ((st.st_mode & 022) != 0 && chmod(pad.constData(), st.st_mode & 07755) != 0) {
+        if (fout) *fout = systeemFout(pad);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) return true;
+    std::unique_ptr<DIR, SluitMap> dir(opendir(pad.constData()));
+    if (!dir) {
+        if (fout) *fout = systeemFout(pad);
+        return false;
+    }
+    while (const dirent* e = readdir(dir.get())) {
+        const QByteArray naam(e->d_name);
+        if (naam == "." || naam == "..") continue;
+        if (!zonderSchrijfrechtAnderen(pad + '/' + naam, fout)) return false;
+    }
+    return true;
 }
 
 Sleutel leesPrive(const Crypto& c, const QByteArray& pem) {
@@ -164,6 +196,11 @@ namespace Handtekening {
 
 std::optional<QByteArray> inhoud(const QString& map, QString* fout) {
     const QByteArray basis = QFile::encodeName(map);
+    struct stat top {};
+    if (lstat(basis.constData(), &top) != 0 || !S_ISDIR(top.st_mode)) {
+        if (fout) *fout = systeemFout(basis);
+        return std::nullopt;
+    }
     std::vector<Regel> regels;
     std::vector<QByteArray> open{QByteArray()}; // folders still to read, relative to `basis`
     while (!open.empty()) {
@@ -193,6 +230,7 @@ std::optional<QByteArray> inhoud(const QString& map, QString* fout) {
     }
     std::sort(regels.begin(), regels.end(), [](const Regel& a, const Regel& b) { return a.pad < b.pad; });
     QByteArray uit(kop);
+    uit += "d " + modus(top.st_mode) + " - .\n";
     for (const Regel& r : regels)
         uit += r.tekst;
     return uit;
@@ -207,6 +245,9 @@ bool teken(const QString& map, const QByteArray& priveSleutelPem, QString* fout)
         if (fout) *fout = "geen Ed25519-sleutel";
         return false;
     }
+    // A release holds nothing that another user could change; the updater strips those bits
+    // when it unpacks and installs, so the signed modes must be without them too.
+    if (!zonderSchrijfrechtAnderen(QFile::encodeName(map), fout)) return false;
     const std::optional<QByteArray> lijst = inhoud(map, fout);
     if (!lijst) return false;
     Context ctx(c.EVP_MD_CTX_new(), c.EVP_MD_CTX_free);

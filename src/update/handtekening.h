@@ -13,13 +13,15 @@ namespace Handtekening {
 
 inline constexpr const char* bestand = "Contents/Signature";
 
-// The listing of the folder at `map`: one line per directory, file and
-// symbolic link below it (links are listed, never followed), sorted by path.
+// The listing of the folder at `map`: a line with the folder's own mode, then
+// one line per directory, file and symbolic link below it (links are listed,
+// never followed), sorted by path.
 // Nothing when the folder holds something else (a device, a pipe) or an
 // entry cannot be read; `fout` then says what.
 std::optional<QByteArray> inhoud(const QString& map, QString* fout = nullptr);
 
-// Writes Contents/Signature for the folder with a private key in PEM form.
+// Writes Contents/Signature for the folder with a private key in PEM form,
+// after taking the group and other write bits off everything in it.
 bool teken(const QString& map, const QByteArray& priveSleutelPem, QString* fout = nullptr);
 
 // Whether the folder is signed by the holder of `publiekeSleutel` (32 raw bytes).

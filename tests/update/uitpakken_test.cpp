@@ -8,8 +8,14 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Bundels;
 
@@ -46,9 +52,9 @@ TEST(Uitpakken, KeepsFilesFoldersModesAndInwardLinks) {
     EXPECT_TRUE(fout.startsWith("link buiten de map")) << fout.toStdString();
 
     schrijfZip(zip, {
-                        {"Brimvel.app/", 'd', {}, 0755},
-                        {"Brimvel.app/Contents/Linux/brimvel", 'f', "#!/bin/sh\n", 0755},
-                        {"./Brimvel.app/Contents/Info.plist", 'f', "<plist/>", 0644},
+                        {"Brimvel.app/", 'd', {}, 0777},
+                        {"Brimvel.app/Contents/Linux/brimvel", 'f', "#!/bin/sh\n", 0777},
+                        {"./Brimvel.app/Contents/Info.plist", 'f', "<plist/>", 0666},
                         {"Brimvel.app/Contents/Linux/gevaarlijk", 'f', "x", 04755},
                         {"Brimvel.app/Contents/kort", 'l', "Linux/brimvel", 0777},
                     });
@@ -67,9 +73,60 @@ TEST(Uitpakken, KeepsFilesFoldersModesAndInwardLinks) {
     EXPECT_EQ(QFileInfo(doel + "/Brimvel.app/Contents/Linux/gevaarlijk").permissions() &
                   (QFileDevice::ExeOwner | QFileDevice::ExeOther),
               QFileDevice::ExeOwner | QFileDevice::ExeOther);
-    struct stat st {};
-    ASSERT_EQ(stat(QFile::encodeName(doel + "/Brimvel.app/Contents/Linux/gevaarlijk").constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    // Nor does a bit that lets another user change a file or folder.
+    const std::pair<const char*, unsigned> modi[] = {{"Brimvel.app/Contents/Linux/gevaarlijk", 0755},
+                                                     {"Brimvel.app", 0755},
+                                                     {"Brimvel.app/Contents/Linux/brimvel", 0755},
+                                                     {"Brimvel.app/Contents/Info.plist", 0644}};
+    for (const auto& [pad, modus] : modi) {
+        struct stat st {};
+        ASSERT_EQ(stat(QFile::encodeName(doel + "/" + pad).constData(), &st), 0) << pad;
+        EXPECT_EQ(st.st_mode & 07777, modus) << pad;
+    }
+}
+
+// A write that fails (a full disk; here the file-size limit, which fails it the same way) fails the
+// unpacking with the system's reason, instead of leaving a file with a hole and going on.
+TEST(Uitpakken, AWriteThatFailsFailsTheUnpacking) {
+    QTemporaryDir tmp;
+    const QString zip = tmp.path() + "/a.zip";
+    schrijfZip(zip, {{"Brimvel.app/", 'd'},
+                     {"Brimvel.app/groot", 'f', QByteArray(2 << 20, 'x')},
+                     {"Brimvel.app/klein", 'f', "y"}});
+    const QString doel = tmp.path() + "/uit";
+    QDir().mkpath(doel);
+
+    rlimit voor{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &voor), 0);
+    // Without a handler the limit would end the process instead of failing the write.
+    const auto oudeAfhandeling = signal(SIGXFSZ, SIG_IGN);
+    rlimit grens = voor;
+    grens.rlim_cur = 1 << 20;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &grens), 0);
+    QString fout;
+    const bool gelukt = Uitpakken::zip(zip, doel, &fout);
+    setrlimit(RLIMIT_FSIZE, &voor);
+    signal(SIGXFSZ, oudeAfhandeling);
+
+    EXPECT_FALSE(gelukt);
+    EXPECT_TRUE(fout.contains(QString::fromLocal8Bit(strerror(EFBIG)))) << fout.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(doel + "/Brimvel.app/klein")); // it stopped at the failure
+}
+
+// The packer refuses a name that is no UTF-8, and leaves no partial archive behind.
+TEST(Pakket, ANameThatIsNoTextLeavesNoArchive) {
+    QTemporaryDir tmp;
+    const QString map = tmp.path() + "/Brimvel.app";
+    maak(map, {});
+    const QByteArray vreemd = QFile::encodeName(map) + "/Contents/na\xefve";
+    const int fd = open(vreemd.constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const QString zip = tmp.path() + "/Brimvel-1.5.0-linux.zip";
+    QString fout;
+    EXPECT_FALSE(Pakket::inpakken(map, zip, &fout));
+    EXPECT_TRUE(fout.startsWith("naam is geen UTF-8")) << fout.toStdString();
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST(Uitpakken, RefusesWhatWouldLeaveTheFolder) {
