@@ -70,7 +70,9 @@ void haal(QNetworkAccessManager& net, const Opdracht& o, std::function<void(std:
     });
     const auto bewaar = [antwoord, bestand, schrijfFout, hooguit, teLang, stop] {
         if (!schrijfFout->isEmpty() || !antwoord->isOpen()) return; // closed: stopped, by the time-out too
-        const QByteArray stuk = antwoord->read(hooguit - bestand->size() + 1);
+        // What is there, but never more than one byte past the bound.
+        const QByteArray stuk =
+            antwoord->read(qMin(antwoord->bytesAvailable(), hooguit - bestand->size() + 1));
         if (bestand->size() + stuk.size() > hooguit) return stop(teLang);
         if (bestand->write(stuk) != stuk.size()) stop(bestand->fileName() + ": " + bestand->errorString());
     };

@@ -193,8 +193,9 @@ bool pakUit(const Archief& ar, archive* lezer, const QString& doel, QString* fou
                 bytes += qint64(grootte);
                 if (bytes > grenzen.bytes || plek < 0 || plek > grenzen.bytes - qint64(grootte))
                     return weiger(fout, "archief te groot");
+                // A short write (a disk that is full) comes back as a warning without a reason.
                 if (ar.archive_write_data_block(schijf.get(), blok, grootte, plek) != ARCHIVE_OK)
-                    return weiger(fout, schrijfFout(ar, schijf.get()));
+                    return weiger(fout, "schrijven mislukt: " + schrijfFout(ar, schijf.get()));
             }
         }
         if (ar.archive_write_finish_entry(schijf.get()) != ARCHIVE_OK)

@@ -672,7 +672,7 @@ TEST(UpdateSite, TheEnvironmentMayPointItAtAnEncryptedOrLoopbackOriginOnly) {
 // check fails with the reason and removes the half-unpacked folder; nothing reads the holes.
 TEST_F(BijwerkerTest, AFullDiskWhileUnpackingFailsTheCheckAndLeavesNoHalfFolder) {
     bied("1.5.0", {}, [](const QString& m) {
-        schrijf(m + "/Contents/Linux/libgroot.so", QByteArray(2 << 20, '\0'));
+        schrijf(m + "/Contents/Linux/libgroot.so", QByteArray((1 << 20) + 100, '\0'));
         ASSERT_TRUE(Handtekening::teken(m, sleutels().prive));
     });
     ASSERT_LT(QFileInfo(zipPad("1.5.0")).size(), 1 << 20);
@@ -682,7 +682,7 @@ TEST_F(BijwerkerTest, AFullDiskWhileUnpackingFailsTheCheckAndLeavesNoHalfFolder)
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &voor), 0);
     const auto oudeAfhandeling = signal(SIGXFSZ, SIG_IGN);
     rlimit grens = voor;
-    grens.rlim_cur = 1 << 20;
+    grens.rlim_cur = (1 << 20) + 50; // inside the last piece of the large file: a short write
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &grens), 0);
     const bool klaar = kijk(*b, true);
     setrlimit(RLIMIT_FSIZE, &voor);
@@ -691,7 +691,6 @@ TEST_F(BijwerkerTest, AFullDiskWhileUnpackingFailsTheCheckAndLeavesNoHalfFolder)
     EXPECT_FALSE(klaar);
     ASSERT_EQ(log().size(), 1);
     EXPECT_TRUE(log()[0].startsWith("Update zoeken mislukt: ")) << log()[0].toStdString();
-    EXPECT_TRUE(log()[0].contains(QString::fromLocal8Bit(strerror(EFBIG)))) << log()[0].toStdString();
     EXPECT_EQ(meldingen, QStringList{Taal::t("updateMislukt")});
     EXPECT_FALSE(QFileInfo::exists(cache + "/1.5.0"));
     EXPECT_FALSE(opgeslagen());

@@ -85,13 +85,14 @@ TEST(Uitpakken, KeepsFilesFoldersModesAndInwardLinks) {
     }
 }
 
-// A write that fails (a full disk; here the file-size limit, which fails it the same way) fails the
-// unpacking with the system's reason, instead of leaving a file with a hole and going on.
+// A write that fails or falls short (a full disk; here the file-size limit, which does the same)
+// fails the unpacking, instead of leaving a short file or one with a hole and going on.
 TEST(Uitpakken, AWriteThatFailsFailsTheUnpacking) {
     QTemporaryDir tmp;
     const QString zip = tmp.path() + "/a.zip";
+    // The limit falls inside the last piece of "groot": that write is short, not refused.
     schrijfZip(zip, {{"Brimvel.app/", 'd'},
-                     {"Brimvel.app/groot", 'f', QByteArray(2 << 20, 'x')},
+                     {"Brimvel.app/groot", 'f', QByteArray((1 << 20) + 100, 'x')},
                      {"Brimvel.app/klein", 'f', "y"}});
     const QString doel = tmp.path() + "/uit";
     QDir().mkpath(doel);
@@ -101,7 +102,7 @@ TEST(Uitpakken, AWriteThatFailsFailsTheUnpacking) {
     // Without a handler the limit would end the process instead of failing the write.
     const auto oudeAfhandeling = signal(SIGXFSZ, SIG_IGN);
     rlimit grens = voor;
-    grens.rlim_cur = 1 << 20;
+    grens.rlim_cur = (1 << 20) + 50;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &grens), 0);
     QString fout;
     const bool gelukt = Uitpakken::zip(zip, doel, &fout);
@@ -109,7 +110,7 @@ TEST(Uitpakken, AWriteThatFailsFailsTheUnpacking) {
     signal(SIGXFSZ, oudeAfhandeling);
 
     EXPECT_FALSE(gelukt);
-    EXPECT_TRUE(fout.contains(QString::fromLocal8Bit(strerror(EFBIG)))) << fout.toStdString();
+    EXPECT_FALSE(fout.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(doel + "/Brimvel.app/klein")); // it stopped at the failure
 }
 
