@@ -3,6 +3,7 @@
 #include "pakket.h"
 #include "update/handtekening.h"
 #include "update/uitpakken.h"
+#include "update/vingerafdruk.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,8 +14,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Bundels;
@@ -212,4 +215,37 @@ TEST(Uitpakken, ASignedFolderSurvivesPackingAndUnpacking) {
     ASSERT_TRUE(Uitpakken::zip(zip, doel, &fout)) << fout.toStdString();
     EXPECT_TRUE(Handtekening::klopt(doel + "/Brimvel.app", sleutels().publiek));
     EXPECT_EQ(Handtekening::inhoud(doel + "/Brimvel.app"), Handtekening::inhoud(map));
+}
+
+// Digests of files with holes on a full file system: a mapping would raise SIGBUS there and end
+// Brimvel; a read returns the zeros. Needs a small tmpfs, so only where this test may mount one.
+TEST(Vingerafdruk, AFileWithHolesOnAFullFileSystemDoesNotEndBrimvel) {
+    QTemporaryDir tmp;
+    const QString klein = tmp.path() + "/klein";
+    QDir().mkpath(klein);
+    const QByteArray pad = QFile::encodeName(klein);
+    if (mount("tmpfs", pad.constData(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "no tmpfs: " << strerror(errno);
+    const int vol = open((pad + "/vol").constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    const QByteArray blok(4096, 'x');
+    while (vol >= 0 && write(vol, blok.constData(), size_t(blok.size())) > 0) {
+    }
+    close(vol);
+    const int gat = open((pad + "/gat").constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(gat, 0);
+    ASSERT_EQ(ftruncate(gat, 1 << 20), 0);
+    close(gat);
+
+    // In a child, so that a fault ends only the child.
+    const pid_t kind = fork();
+    if (kind == 0) {
+        const bool gelezen =
+            Vingerafdruk::sha256(klein + "/gat").has_value() && Handtekening::inhoud(klein).has_value();
+        _exit(gelezen ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(kind, &status, 0);
+    umount2(pad.constData(), MNT_DETACH);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
