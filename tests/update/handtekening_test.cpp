@@ -36,13 +36,20 @@ TEST(Handtekening, AnyChangeAfterSigningBreaksIt) {
          [](const QString& m) {
              QFile::rename(m + "/Contents/Linux/brimvel", m + "/Contents/Linux/brimvel2");
          }},
-        {"signature garbled", [](const QString& m) { schrijf(m + "/Contents/Signature", "geen base64!\n"); }},
-        {"signature removed", [](const QString& m) { QFile::remove(m + "/Contents/Signature"); }},
+        {"signature garbled",
+         [](const QString& m) { schrijf(m + "/Contents/Signature2", "geen base64!\n"); }},
+        {"signatures removed",
+         [](const QString& m) {
+             QFile::remove(m + "/Contents/Signature2");
+             QFile::remove(m + "/Contents/Signature");
+         }},
         {"signature is a link",
          [](const QString& m) {
-             QFile::rename(m + "/Contents/Signature", m + "/../Signature");
-             QFile::link(m + "/../Signature", m + "/Contents/Signature");
+             QFile::rename(m + "/Contents/Signature2", m + "/../Signature2");
+             QFile::link(m + "/../Signature2", m + "/Contents/Signature2");
          }},
+        // The earlier signature alone, which says nothing of the folder's own mode, is not enough.
+        {"only the earlier signature", [](const QString& m) { QFile::remove(m + "/Contents/Signature2"); }},
     };
     for (const Geval& g : gevallen) {
         QTemporaryDir tmp;
@@ -60,6 +67,8 @@ TEST(Handtekening, OnlyTheKeyThatSignedIt) {
     maak(map, {});
     const Handtekening::Sleutelpaar ander = Handtekening::maakSleutelpaar();
     EXPECT_TRUE(Handtekening::klopt(map, sleutels().publiek));
+    // A Brimvel that knows only the earlier signature can still install a release signed now.
+    EXPECT_TRUE(Handtekening::klopt(map, sleutels().publiek, 1));
     EXPECT_FALSE(Handtekening::klopt(map, ander.publiek));
     EXPECT_FALSE(Handtekening::klopt(map, QByteArray()));
     EXPECT_EQ(Handtekening::publiekVan(sleutels().prive), sleutels().publiek);
