@@ -12,7 +12,7 @@ if command -v clang++ >/dev/null; then compiler=clang++; else compiler=g++; fi
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="${compiler}" >/dev/null
 cmake --build build-fuzz
 
-for doel in lijst uitpakken bericht brugscript klaslijst; do
+for doel in lijst uitpakken infoplist bericht brugscript klaslijst; do
   werk=$(mktemp -d)
   uitvoer=build-fuzz/${doel}_fuzz.log
   echo "fuzzing ${doel} for ${seconden} s (${compiler})"

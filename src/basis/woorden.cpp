@@ -145,6 +145,18 @@ constexpr Regel regels[] = {
         "Das Aktualisieren hat nicht geklappt. Versuch es später noch einmal.",
         "La mise à jour n'a pas marché. Réessaie plus tard.",
         "No se pudo actualizar. Vuelve a intentarlo más tarde."}},
+    {"updateBezig", {
+        "Brimvel zoekt al naar een nieuwe versie.",
+        "Brimvel is already checking for a new version.",
+        "Brimvel sucht schon nach einer neuen Version.",
+        "Brimvel cherche déjà une nouvelle version.",
+        "Brimvel ya está buscando una versión nueva."}},
+    {"updateZelf", {
+        "Brimvel kan zichzelf niet bijwerken in %@. Vraag de beheerder om de nieuwe versie te installeren.",
+        "Brimvel cannot update itself in %@. Ask your administrator to install the new version.",
+        "Brimvel kann sich in %@ nicht selbst aktualisieren. Bitte die Verwaltung, die neue Version zu installieren.",
+        "Brimvel ne peut pas se mettre à jour dans %@. Demande à l'administrateur d'installer la nouvelle version.",
+        "Brimvel no puede actualizarse en %@. Pide al administrador que instale la versión nueva."}},
     {"omcirkeld", {
         "Wat doe je ermee?",
         "What do you want to do with it?",

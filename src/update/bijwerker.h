@@ -1,5 +1,8 @@
 #pragma once
 
+#include "basis/wachtlijst.h"
+#include "update/uitpakken.h"
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -11,13 +14,17 @@
 
 class QObject;
 class QTimer;
+namespace Wissel {
+class Slot;
+}
 
 // Keeps Brimvel up to date: reads the manifest on the website 30 seconds after
 // launch and every six hours after that, downloads and verifies a newer
 // version into its working folder, and swaps it in when Brimvel quits (or at
-// the next launch). Everything runs on the main thread; the two fetches (the
-// manifest, the archive) each run a brimvel-haal process, so that Brimvel itself
-// loads no network library.
+// the next launch). The checks run on the main thread and only wait there: the
+// two fetches (the manifest, the archive) each run a brimvel-haal process, so
+// that Brimvel itself loads no network library, and the digest, the unpacking
+// and the signature check run on a worker thread.
 class Bijwerker {
 public:
     using Melder = std::function<void(const QString&)>;
@@ -32,6 +39,14 @@ public:
         std::chrono::milliseconds eerste{30'000};     // launch to the first check
         std::chrono::milliseconds daarna{21'600'000}; // between later checks
         std::chrono::milliseconds wachttijd{60'000};  // a request that stalls this long fails
+        // A request that has not ended this long after it began fails, however it trickles.
+        std::chrono::milliseconds uiterlijk{90'000};         // the manifest
+        std::chrono::milliseconds uiterlijkArchief{900'000}; // the archive
+        qint64 maxLijst = 256 << 10;                         // bytes of a manifest
+        qint64 maxArchief = qint64(32) << 20;                // bytes of an archive
+        // The application is about 2 MB in a handful of files; an archive that unpacks to
+        // far more is not one of its releases.
+        Uitpakken::Grenzen grenzen{.bytes = qint64(64) << 20, .stukken = 2000};
         QString haal; // the program that fetches (brimvel-haal); empty: the one beside the running program
     };
 
@@ -57,6 +72,9 @@ public:
     // One check. `meld`: the teacher asked, so the outcome is told. True when
     // at the end a version stands ready.
     QCoro::Task<bool> kijk(bool meld);
+    // Ends a running check at once (Brimvel quits): its fetch is stopped, its files removed,
+    // and no further check starts.
+    void stop();
     // Starts the swap of the ready version and quits. False when nothing was
     // installed (no ready version, or the folder cannot be changed).
     bool installeer();
@@ -81,14 +99,21 @@ public:
     // Called when a version has just become ready (the tray menu shows its install item).
     std::function<void()> opKlaar;
 
-private:
     struct Uitkomst;
+
+private:
     QCoro::Task<Uitkomst> zoek();
     QCoro::Task<Uitkomst> haal(QString versie, QUrl zip, QString sha256);
     QCoro::Task<std::optional<QString>> download(QUrl url, QString naar);
-    QCoro::Task<std::optional<QString>> vraag(QUrl url, QString bestand);
+    QCoro::Task<std::optional<QString>> vraag(QUrl url, QString bestand, qint64 hooguit,
+                                              std::chrono::milliseconds uiterlijk);
+    template <typename R> QCoro::Task<std::optional<R>> opDraad(const std::function<R()>& werk);
     QString haalPad() const;
     bool probeerKlaarstaande(const QString& opgeslagen);
+    bool installeerMislukt(const QString& reden);
+    void herstel();
+    void ruimOp() const;
+    QString mislukteVersie() const;
     void plan();
     QCoro::Task<> eersteRonde();
     void meld(const QString& tekst) const;
@@ -102,6 +127,13 @@ private:
     std::optional<QString> klaarApp_;
     Melder melder_;
     std::function<void()> afsluiter_;
-    // Holds the running fetch helper, so that it ends with the Bijwerker and no check goes on after it.
+    // Held shared while Brimvel runs from its folder, so that no other Brimvel swaps it.
+    std::unique_ptr<Wissel::Slot> slot_;
+    bool gestopt_ = false;
+    QString verteld_; // the version whose failed install the teacher was told of in this run
+    // Holds the running fetch helper and what tells of its end and of the worker's, so that they
+    // end with the Bijwerker.
     std::unique_ptr<QObject> helpers_;
+    // What a check waits for (a helper process, a worker thread); broken off by `stop()`.
+    Wachtlijst wacht_;
 };

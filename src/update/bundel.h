@@ -6,7 +6,7 @@
 #include <optional>
 
 // The application folder Brimvel.app: Contents/Info.plist, the executable in
-// Contents/Linux and the signature in Contents/Signature.
+// Contents/Linux and the signatures in Contents/Signature2 and Contents/Signature.
 namespace Bundel {
 
 inline constexpr const char* naam = "Brimvel.app";

@@ -6,12 +6,12 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
@@ -20,8 +20,13 @@
 
 namespace {
 
-// The listing's first line; a later format gets another number.
-constexpr char kop[] = "brimvel-inhoud 1\n";
+// The listing's first line names its format. Format 2 adds the line of the folder itself, so that
+// its mode is signed too, and leaves out both signature files. Format 1 is still signed beside it
+// (its listing holds the format-2 signature as a file), so that a Brimvel that knows only format 1
+// can still install a release signed now; it is never accepted on its own.
+QByteArray kop(int formaat) {
+    return "brimvel-inhoud " + QByteArray::number(formaat) + '\n';
+}
 // A signature file is one line of Base64; anything larger is not one.
 constexpr qint64 maxHandtekening = 4096;
 
@@ -91,14 +96,19 @@ QString systeemFout(const QByteArray& pad) {
     return QString::fromLocal8Bit(strerror(errno)) + ": " + QFile::decodeName(pad);
 }
 
-// The SHA-256 of an open file, read through a mapping.
-std::optional<QByteArray> digest(int fd, off_t grootte) {
+// The SHA-256 of an open file. Read, not mapped: a mapping of a file with holes on a full file
+// system raises SIGBUS, where a read fails with an error.
+std::optional<QByteArray> digest(int fd) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (grootte > 0) {
-        void* inhoud = mmap(nullptr, size_t(grootte), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (inhoud == MAP_FAILED) return std::nullopt;
-        hash.addData(QByteArrayView(static_cast<const char*>(inhoud), grootte));
-        munmap(inhoud, size_t(grootte));
+    std::vector<char> blok(size_t(1) << 16);
+    for (;;) {
+        const ssize_t n = read(fd, blok.data(), blok.size());
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        hash.addData(QByteArrayView(blok.data(), n));
     }
     return hash.result().toHex();
 }
@@ -140,13 +150,39 @@ std::optional<QByteArray> regel(const QByteArray& basis, const QByteArray& rel, 
         if (fd >= 0) close(fd);
         return std::nullopt;
     }
-    const std::optional<QByteArray> hash = digest(fd, open_st.st_size);
+    const std::optional<QByteArray> hash = digest(fd);
     close(fd);
     if (!hash) {
         if (fout) *fout = systeemFout(vol);
         return std::nullopt;
     }
     return "f " + modus(open_st.st_mode) + ' ' + *hash + ' ' + woord(rel) + '\n';
+}
+
+// Takes the group and other write bits off the folder and everything in it (links excepted).
+bool zonderSchrijfrechtAnderen(const QByteArray& pad, QString* fout) {
+    struct stat st {};
+    if (lstat(pad.constData(), &st) != 0) {
+        if (fout) *fout = systeemFout(pad);
+        return false;
+    }
+    if (S_ISLNK(st.st_mode)) return true;
+    if ((st.st_mode & 022) != 0 && chmod(pad.constData(), st.st_mode & 07755) != 0) {
+        if (fout) *fout = systeemFout(pad);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) return true;
+    std::unique_ptr<DIR, SluitMap> dir(opendir(pad.constData()));
+    if (!dir) {
+        if (fout) *fout = systeemFout(pad);
+        return false;
+    }
+    while (const dirent* e = readdir(dir.get())) {
+        const QByteArray naam(e->d_name);
+        if (naam == "." || naam == "..") continue;
+        if (!zonderSchrijfrechtAnderen(pad + '/' + naam, fout)) return false;
+    }
+    return true;
 }
 
 Sleutel leesPrive(const Crypto& c, const QByteArray& pem) {
@@ -162,8 +198,15 @@ Sleutel leesPrive(const Crypto& c, const QByteArray& pem) {
 
 namespace Handtekening {
 
-std::optional<QByteArray> inhoud(const QString& map, QString* fout) {
+namespace {
+
+std::optional<QByteArray> lijstVan(const QString& map, int formaat, QString* fout) {
     const QByteArray basis = QFile::encodeName(map);
+    struct stat top {};
+    if (lstat(basis.constData(), &top) != 0 || !S_ISDIR(top.st_mode)) {
+        if (fout) *fout = systeemFout(basis);
+        return std::nullopt;
+    }
     std::vector<Regel> regels;
     std::vector<QByteArray> open{QByteArray()}; // folders still to read, relative to `basis`
     while (!open.empty()) {
@@ -179,7 +222,8 @@ std::optional<QByteArray> inhoud(const QString& map, QString* fout) {
             const QByteArray naam(e->d_name);
             if (naam == "." || naam == "..") continue;
             const QByteArray kind = rel.isEmpty() ? naam : rel + '/' + naam;
-            if (kind == bestand) continue;
+            if (kind == Handtekening::bestand || (formaat >= 2 && kind == Handtekening::bestandModi))
+                continue;
             struct stat st {};
             if (fstatat(dirfd(dir.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (fout) *fout = systeemFout(basis + '/' + kind);
@@ -192,10 +236,39 @@ std::optional<QByteArray> inhoud(const QString& map, QString* fout) {
         }
     }
     std::sort(regels.begin(), regels.end(), [](const Regel& a, const Regel& b) { return a.pad < b.pad; });
-    QByteArray uit(kop);
+    QByteArray uit = kop(formaat);
+    if (formaat >= 2) uit += "d " + modus(top.st_mode) + " - .\n";
     for (const Regel& r : regels)
         uit += r.tekst;
     return uit;
+}
+
+// The Ed25519 signature of `lijst`, Base64 with a line feed, written to `pad`.
+bool schrijfHandtekening(const Crypto& c, EVP_PKEY* sleutel, const QByteArray& lijst, const QString& pad,
+                         QString* fout) {
+    Context ctx(c.EVP_MD_CTX_new(), c.EVP_MD_CTX_free);
+    QByteArray handtekening(64, '\0');
+    size_t lengte = size_t(handtekening.size());
+    if (!ctx || c.EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, sleutel) != 1 ||
+        c.EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(handtekening.data()), &lengte,
+                         reinterpret_cast<const unsigned char*>(lijst.constData()),
+                         size_t(lijst.size())) != 1) {
+        if (fout) *fout = "ondertekenen mislukt";
+        return false;
+    }
+    handtekening.truncate(qsizetype(lengte));
+    QSaveFile uit(pad);
+    if (!uit.open(QIODevice::WriteOnly) || uit.write(handtekening.toBase64() + '\n') < 0 || !uit.commit()) {
+        if (fout) *fout = uit.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QByteArray> inhoud(const QString& map, QString* fout) {
+    return lijstVan(map, 2, fout);
 }
 
 bool teken(const QString& map, const QByteArray& priveSleutelPem, QString* fout) {
@@ -207,31 +280,20 @@ bool teken(const QString& map, const QByteArray& priveSleutelPem, QString* fout)
         if (fout) *fout = "geen Ed25519-sleutel";
         return false;
     }
-    const std::optional<QByteArray> lijst = inhoud(map, fout);
-    if (!lijst) return false;
-    Context ctx(c.EVP_MD_CTX_new(), c.EVP_MD_CTX_free);
-    QByteArray handtekening(64, '\0');
-    size_t lengte = size_t(handtekening.size());
-    if (!ctx || c.EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, sleutel.get()) != 1 ||
-        c.EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(handtekening.data()), &lengte,
-                         reinterpret_cast<const unsigned char*>(lijst->constData()),
-                         size_t(lijst->size())) != 1) {
-        if (fout) *fout = "ondertekenen mislukt";
-        return false;
-    }
-    handtekening.truncate(qsizetype(lengte));
-    QSaveFile uit(map + '/' + bestand);
-    if (!uit.open(QIODevice::WriteOnly) || uit.write(handtekening.toBase64() + '\n') < 0 || !uit.commit()) {
-        if (fout) *fout = uit.errorString();
-        return false;
-    }
-    return true;
+    // A release holds nothing that another user could change; the updater strips those bits
+    // when it unpacks and installs, so the signed modes must be without them too.
+    if (!zonderSchrijfrechtAnderen(QFile::encodeName(map), fout)) return false;
+    // Format 2 first: the format-1 listing holds its signature file.
+    const std::optional<QByteArray> lijst = lijstVan(map, 2, fout);
+    if (!lijst || !schrijfHandtekening(c, sleutel.get(), *lijst, map + '/' + bestandModi, fout)) return false;
+    const std::optional<QByteArray> oud = lijstVan(map, 1, fout);
+    return oud && schrijfHandtekening(c, sleutel.get(), *oud, map + '/' + bestand, fout);
 }
 
-bool klopt(const QString& map, const QByteArray& publiekeSleutel) {
-    if (publiekeSleutel.size() != 32) return false;
+bool klopt(const QString& map, const QByteArray& publiekeSleutel, int formaat) {
+    if (publiekeSleutel.size() != 32 || (formaat != 1 && formaat != 2)) return false;
     // The signature must be a plain file of the folder itself, not a link to elsewhere.
-    const QByteArray pad = QFile::encodeName(map + '/' + bestand);
+    const QByteArray pad = QFile::encodeName(map + '/' + (formaat == 2 ? bestandModi : bestand));
     const int fd = open(pad.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     QFile f;
@@ -245,7 +307,7 @@ bool klopt(const QString& map, const QByteArray& publiekeSleutel) {
         QByteArray::fromBase64Encoding(tekst.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     if (!gelezen || gelezen.decoded.size() != 64) return false;
 
-    const std::optional<QByteArray> lijst = inhoud(map);
+    const std::optional<QByteArray> lijst = lijstVan(map, formaat, nullptr);
     if (!lijst) return false;
     // Without the library nothing is taken for signed.
     const Crypto* bib = libcrypto();

@@ -7,6 +7,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <cerrno>
+#include <cstring>
 #include <ftw.h>
 #include <memory>
 #include <sys/stat.h>
@@ -28,6 +29,7 @@ namespace {
     X(archive_entry_size) \
     X(archive_entry_size_is_set) \
     X(archive_entry_symlink) \
+    X(archive_errno) \
     X(archive_error_string) \
     X(archive_read_data_block) \
     X(archive_read_free) \
@@ -110,6 +112,14 @@ QString archiefFout(const Archief& ar, archive* a) {
     return s ? QString::fromLocal8Bit(s) : QStringLiteral("onbekende fout in het archief");
 }
 
+// A failed write says why: "Write failed" alone does not tell a full disk from a missing folder.
+QString schrijfFout(const Archief& ar, archive* a) {
+    const int nummer = ar.archive_errno(a);
+    const QString tekst = archiefFout(ar, a);
+    if (nummer <= 0) return tekst;
+    return tekst + ": " + QString::fromLocal8Bit(strerror(nummer));
+}
+
 bool pakUit(const Archief& ar, archive* lezer, const QString& doel, QString* fout,
             const Uitpakken::Grenzen& grenzen) {
     // Links in the folder's own path are resolved once here, so that the
@@ -148,11 +158,12 @@ bool pakUit(const Archief& ar, archive* lezer, const QString& doel, QString* fou
             ar.archive_entry_copy_hardlink(e, (basis + '/' + *doelRel).constData());
         } else {
             switch (ar.archive_entry_filetype(e)) {
+            // Nothing that another user could change: no group or other write bit, ever.
             case AE_IFREG:
-                ar.archive_entry_set_perm(e, (ar.archive_entry_perm(e) & 0777) | 0600);
+                ar.archive_entry_set_perm(e, (ar.archive_entry_perm(e) & 0755) | 0600);
                 break;
             case AE_IFDIR:
-                ar.archive_entry_set_perm(e, (ar.archive_entry_perm(e) & 0777) | 0700);
+                ar.archive_entry_set_perm(e, (ar.archive_entry_perm(e) & 0755) | 0700);
                 break;
             case AE_IFLNK:
                 if (!veiligDoel(ar.archive_entry_symlink(e)))
@@ -166,8 +177,10 @@ bool pakUit(const Archief& ar, archive* lezer, const QString& doel, QString* fou
         if (ar.archive_entry_size_is_set(e) && ar.archive_entry_size(e) > grenzen.bytes - bytes)
             return weiger(fout, "archief te groot");
 
-        if (ar.archive_write_header(schijf.get(), e) < ARCHIVE_WARN)
-            return weiger(fout, archiefFout(ar, schijf.get()));
+        // Every write must succeed outright: libarchive reports a failed or short write (a full
+        // disk, a file-size limit) as a mere warning, which would leave files with holes.
+        if (ar.archive_write_header(schijf.get(), e) != ARCHIVE_OK)
+            return weiger(fout, schrijfFout(ar, schijf.get()));
         if (ar.archive_entry_filetype(e) == AE_IFREG && !ar.archive_entry_hardlink(e)) {
             const void* blok = nullptr;
             size_t grootte = 0;
@@ -180,15 +193,16 @@ bool pakUit(const Archief& ar, archive* lezer, const QString& doel, QString* fou
                 bytes += qint64(grootte);
                 if (bytes > grenzen.bytes || plek < 0 || plek > grenzen.bytes - qint64(grootte))
                     return weiger(fout, "archief te groot");
-                if (ar.archive_write_data_block(schijf.get(), blok, grootte, plek) < ARCHIVE_WARN)
-                    return weiger(fout, archiefFout(ar, schijf.get()));
+                // A short write (a disk that is full) comes back as a warning without a reason.
+                if (ar.archive_write_data_block(schijf.get(), blok, grootte, plek) != ARCHIVE_OK)
+                    return weiger(fout, "schrijven mislukt: " + schrijfFout(ar, schijf.get()));
             }
         }
-        if (ar.archive_write_finish_entry(schijf.get()) < ARCHIVE_WARN)
-            return weiger(fout, archiefFout(ar, schijf.get()));
+        if (ar.archive_write_finish_entry(schijf.get()) != ARCHIVE_OK)
+            return weiger(fout, schrijfFout(ar, schijf.get()));
     }
     if (ar.archive_write_close(schijf.get()) != ARCHIVE_OK)
-        return weiger(fout, archiefFout(ar, schijf.get()));
+        return weiger(fout, schrijfFout(ar, schijf.get()));
     return true;
 }
 

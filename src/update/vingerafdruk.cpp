@@ -11,17 +11,12 @@ std::optional<QString> sha256(const QString& pad, QString* fout) {
         if (fout) *fout = f.errorString();
         return std::nullopt;
     }
+    // Read, not mapped: a file with holes on a full file system raises SIGBUS when a mapping
+    // touches them, and that would end Brimvel; a read fails with an error instead.
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    const qint64 grootte = f.size();
-    if (grootte > 0) {
-        if (uchar* inhoud = f.map(0, grootte)) {
-            hash.addData(QByteArrayView(reinterpret_cast<const char*>(inhoud), grootte));
-            f.unmap(inhoud);
-        } else if (!hash.addData(&f)) {
-            // Not mappable (a special file system): read it in pieces instead.
-            if (fout) *fout = f.errorString();
-            return std::nullopt;
-        }
+    if (!hash.addData(&f) || f.error() != QFileDevice::NoError) {
+        if (fout) *fout = f.errorString();
+        return std::nullopt;
     }
     return QString::fromLatin1(hash.result().toHex());
 }

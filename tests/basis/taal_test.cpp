@@ -20,17 +20,17 @@ std::string tekst8(const QString& s) {
 
 } // namespace
 
-TEST(Taal, EveryLanguageHasTheSame71KeysWithText) {
+TEST(Taal, EveryLanguageHasTheSame73KeysWithText) {
     const QStringList verwacht{"nl", "en", "de", "fr", "es"};
     EXPECT_EQ(Taal::codes(), verwacht);
     EXPECT_EQ(Taal::woorden().size(), verwacht.size());
 
     const QSet<QString> nederlands = sleutelsVan("nl");
-    EXPECT_EQ(nederlands.size(), 71);
+    EXPECT_EQ(nederlands.size(), 73);
     for (const QString& code : verwacht) {
         SCOPED_TRACE(tekst8(code));
         ASSERT_TRUE(Taal::woorden().contains(code));
-        EXPECT_EQ(Taal::woorden().value(code).size(), 71);
+        EXPECT_EQ(Taal::woorden().value(code).size(), 73);
         EXPECT_EQ(sleutelsVan(code), nederlands);
         for (const QString& tekst : Taal::woorden().value(code)) {
             EXPECT_FALSE(tekst.trimmed().isEmpty());
@@ -63,6 +63,7 @@ TEST(Taal, PlaceholdersAndSymbolsMatchDutch) {
     EXPECT_EQ(metPlaatshouder, 3);
     EXPECT_EQ(nl.value("updateKnop").count(u"%@"), 1);
     EXPECT_EQ(nl.value("updateKlaar").count(u"%@"), 1);
+    EXPECT_EQ(nl.value("updateZelf").count(u"%@"), 1);
 }
 
 TEST(Taal, FrenchSpaceBeforePunctuationAndStraightApostrophe) {

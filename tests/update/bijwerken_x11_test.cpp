@@ -28,7 +28,6 @@ using namespace Bundels;
 namespace {
 
 const QString dutchReady = "Versie %1 staat klaar. Hij gaat erin bij afsluiten, of nu via het menu.";
-const QString dutchFailed = "Bijwerken lukte niet. Probeer het later nog eens.";
 
 // The running processes whose executable is `programma`.
 QList<qint64> processenVan(const QString& programma) {
@@ -283,7 +282,8 @@ TEST(BijwerkenX11, QuittingFromTheMenuInstallsTheReadyVersionAndStartsIt) {
     nieuweDraait(t, gebouwd, nieuw);
 }
 
-TEST(BijwerkenX11, AFolderTheTeacherCannotChangeGivesTheNoticeAndBrimvelKeepsRunning) {
+// Told once what to do; the version is then no longer stored, so the next launch does not try again.
+TEST(BijwerkenX11, AFolderTheTeacherCannotChangeIsToldOnceAndBrimvelKeepsRunning) {
     Thuis t;
     const QString nieuw = t.huidig + ".1";
     // A version left ready by an earlier run, in the teacher's own cache.
@@ -309,13 +309,16 @@ TEST(BijwerkenX11, AFolderTheTeacherCannotChangeGivesTheNoticeAndBrimvelKeepsRun
     const QByteArray voorheen = *Handtekening::inhoud(t.app);
 
     Brimvel a(t, voor);
-    EXPECT_TRUE(Hulp::wachtTot(
-        [&] { return !X11::zoekZichtbaar("^" + QRegularExpression::escape(dutchFailed) + "$").isEmpty(); },
-        30'000));
+    // The folder's name holds an apostrophe, which the X tools' regular expressions take as an anchor
+    // when escaped: the notice is found by the words around it.
+    const QString zelf = "^Brimvel kan zichzelf niet bijwerken in /.*\\. Vraag de beheerder om de nieuwe "
+                         "versie te installeren\\.$";
+    EXPECT_TRUE(Hulp::wachtTot([&] { return !X11::zoekZichtbaar(zelf).isEmpty(); }, 30'000))
+        << t.log().join('\n').toStdString();
     EXPECT_TRUE(Hulp::wachtTot([&] { return zichtbaarVan(a.proces.processId()); }, 20'000));
     Hulp::draai(2000);
     EXPECT_EQ(a.proces.state(), QProcess::Running);
-    EXPECT_EQ(t.updateKlaar(), nieuw + "|" + klaar); // the next launch tries again
+    EXPECT_FALSE(t.updateKlaar());
     EXPECT_EQ(Handtekening::inhoud(t.app), voorheen);
     if (geteuid() != 0) QFile::setPermissions(t.houder, lezen | openen | QFileDevice::WriteOwner);
 }

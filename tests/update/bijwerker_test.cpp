@@ -9,9 +9,11 @@
 #include "support/hulp.h"
 #include "support/proefsite.h"
 #include "update/bijwerker.h"
+#include "update/bundel.h"
 #include "update/handtekening.h"
 #include "update/lijst.h"
 #include "update/vingerafdruk.h"
+#include "update/wissel.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -20,8 +22,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -395,12 +402,14 @@ TEST_F(BijwerkerTest, ASecondCheckWhileOneRunsReturnsAtOnce) {
         eersteKlaar = true;
     });
     EXPECT_TRUE(b->bezig());
-    EXPECT_FALSE(kijk(*b, true)); // the menu's check during an automatic one: nothing at all
+    EXPECT_FALSE(kijk(*b, false)); // a timer's check during it: nothing at all
     EXPECT_TRUE(meldingen.isEmpty());
+    EXPECT_FALSE(kijk(*b, true)); // the menu's: starts nothing, but says that one runs
+    EXPECT_EQ(meldingen, QStringList{Taal::t("updateBezig")});
     ASSERT_TRUE(Hulp::wachtTot([&] { return eersteKlaar; }, 20'000));
     EXPECT_TRUE(eerste);
     EXPECT_EQ(lijstVragen(), 1);
-    EXPECT_EQ(meldingen, QStringList{klaarTekst("1.5.0")});
+    EXPECT_EQ(meldingen, QStringList({Taal::t("updateBezig"), klaarTekst("1.5.0")}));
 }
 
 TEST_F(BijwerkerTest, FirstCheckAfterLaunchThenRepeatedlyFromItsEnd) {
@@ -450,7 +459,11 @@ TEST_F(BijwerkerTest, InstallingSwapsTheFolderAfterBrimvelEndedAndStartsTheNewVe
     const QString spoor = tmp.path() + "/gestart.txt";
     QDir(app).removeRecursively();
     maak(app, {.versie = "1.4.2", .programma = spoorProgramma(spoor)});
-    bied("1.5.0", {.programma = spoorProgramma(spoor)});
+    // Repacked so that anyone may write the folder and a file in it: those bits never arrive.
+    bied("1.5.0", {.programma = spoorProgramma(spoor)}, [](const QString& m) {
+        chmod(QFile::encodeName(m).constData(), 0777);
+        chmod(QFile::encodeName(m + "/Contents/Info.plist").constData(), 0666);
+    });
 
     QProcess brimvel; // stands in for the running application
     brimvel.start("sleep", {"60"});
@@ -475,26 +488,56 @@ TEST_F(BijwerkerTest, InstallingSwapsTheFolderAfterBrimvelEndedAndStartsTheNewVe
     brimvel.waitForFinished();
     ASSERT_TRUE(Hulp::wachtTot([&] { return lees(spoor).contains("<string>1.5.0</string>"); }, 15'000));
     EXPECT_EQ(Handtekening::inhoud(app), Handtekening::inhoud(cache + "/1.5.0/Brimvel.app"));
+    EXPECT_TRUE(Handtekening::klopt(app, sleutels().publiek));
     EXPECT_FALSE(QFileInfo::exists(app + ".oud"));
+    EXPECT_FALSE(QFileInfo::exists(app + ".nieuw"));
+    QDirIterator alles(app, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    QStringList schrijfbaar;
+    for (QString pad = app; !pad.isEmpty(); pad = alles.hasNext() ? alles.next() : QString()) {
+        struct stat st {};
+        if (lstat(QFile::encodeName(pad).constData(), &st) == 0 && !S_ISLNK(st.st_mode) && (st.st_mode & 022))
+            schrijfbaar << pad;
+    }
+    EXPECT_EQ(schrijfbaar, QStringList());
     // The new version finds no ready version and a version that is not newer than itself.
     auto nieuw = bijwerker();
     EXPECT_EQ(nieuw->huidig(), "1.5.0");
     EXPECT_FALSE(nieuw->start());
 }
 
-TEST_F(BijwerkerTest, AShellThatCannotStartKeepsTheVersionReady) {
+// An install that fails is not tried at every launch: the teacher is told once what to do, the
+// version is no longer stored, and later checks pass it by with only a log line.
+TEST_F(BijwerkerTest, AFailedInstallIsToldOnceAndNotRetriedForever) {
     bied("1.5.0");
     auto o = opties();
     o.shell = tmp.path() + "/geen/sh";
     auto b = bijwerker(o);
     ASSERT_TRUE(kijk(*b, false));
     meldingen.clear();
+    const QString zelf = Taal::t("updateZelf").replace("%@", QFileInfo(app).absolutePath());
     EXPECT_FALSE(b->installeer());
-    EXPECT_EQ(meldingen, QStringList{Taal::t("updateMislukt")});
+    EXPECT_EQ(meldingen, QStringList{zelf});
     EXPECT_TRUE(log().last().startsWith("Bijwerken mislukt: ")) << log().last().toStdString();
     EXPECT_EQ(afgesloten, 0);
-    EXPECT_TRUE(opgeslagen());
+    EXPECT_FALSE(opgeslagen());
+    EXPECT_FALSE(QFileInfo::exists(app + ".nieuw"));
     EXPECT_EQ(b->klaarVersie(), "1.5.0");
+    // The quit item tries once more: only the log hears of it.
+    EXPECT_FALSE(b->installeer());
+    EXPECT_EQ(meldingen.size(), 1);
+
+    // The next launch starts normally and its checks leave that version alone.
+    QFile::remove(Log::pad());
+    auto volgende = bijwerker(o);
+    EXPECT_FALSE(volgende->start());
+    EXPECT_FALSE(kijk(*volgende, false));
+    EXPECT_FALSE(kijk(*volgende, true));
+    EXPECT_EQ(meldingen.size(), 1);
+    EXPECT_EQ(log(), QStringList(2, "Update 1.5.0 overgeslagen: installeren lukte hier eerder niet"));
+    // A newer version than that one is offered again.
+    bied("1.6.0");
+    EXPECT_TRUE(kijk(*volgende, false));
 }
 
 TEST_F(BijwerkerTest, ALaunchInstallsAVersionAnEarlierRunLeftReady) {
@@ -543,7 +586,7 @@ TEST_F(BijwerkerTest, ALaunchForgetsAStoredVersionItCannotUse) {
     EXPECT_TRUE(meldingen.isEmpty());
 }
 
-TEST_F(BijwerkerTest, AFolderTheTeacherCannotChangeGivesTheNoticeAndKeepsTheVersionReady) {
+TEST_F(BijwerkerTest, AFolderTheTeacherCannotChangeIsToldOnceAndNotRetried) {
     bied("1.5.0");
     auto eerder = bijwerker();
     ASSERT_TRUE(kijk(*eerder, false));
@@ -558,9 +601,11 @@ TEST_F(BijwerkerTest, AFolderTheTeacherCannotChangeGivesTheNoticeAndKeepsTheVers
         auto b = bijwerker();
         const bool gestart = b->start();
         const bool geinstalleerd = b->installeer(); // the menu's install item, later in the same run
-        const QStringList verwacht{Taal::t("updateMislukt"), Taal::t("updateMislukt")};
+        // Told once what to do, not at every attempt.
+        const QStringList verwacht{Taal::t("updateZelf").replace("%@", houder)};
         return (gestart ? 1 : 0) | (geinstalleerd ? 2 : 0) | (meldingen != verwacht ? 4 : 0) |
-               (afgesloten != 0 ? 8 : 0) | (b->klaarVersie() != "1.5.0" ? 16 : 0) | (!b->klok() ? 32 : 0);
+               (afgesloten != 0 ? 8 : 0) | (b->klaarVersie() != "1.5.0" ? 16 : 0) | (!b->klok() ? 32 : 0) |
+               (opgeslagen() ? 64 : 0); // the next launch does not try again
     };
     if (geteuid() != 0) {
         QFile::setPermissions(houder, lezen | openen);
@@ -592,7 +637,7 @@ TEST_F(BijwerkerTest, AFolderTheTeacherCannotChangeGivesTheNoticeAndKeepsTheVers
     }
     EXPECT_TRUE(QFileInfo::exists(app + "/Contents/Info.plist"));
     EXPECT_FALSE(QFileInfo::exists(app + ".oud"));
-    EXPECT_TRUE(opgeslagen()); // the next launch tries again
+    EXPECT_FALSE(QFileInfo::exists(app + ".nieuw"));
 }
 
 TEST(UpdateSite, TheEnvironmentMayPointItAtAnEncryptedOrLoopbackOriginOnly) {
@@ -623,4 +668,257 @@ TEST(UpdateSite, TheEnvironmentMayPointItAtAnEncryptedOrLoopbackOriginOnly) {
     EXPECT_EQ(Bijwerker::updateSite(), ingebouwd);
     Opslag::gebruik(nullptr);
     if (!voor.isNull()) qputenv("BRIMVEL_UPDATE_SITE", voor);
+}
+
+// A full disk while unpacking (here the file-size limit, which fails writes the same way): the
+// check fails with the reason and removes the half-unpacked folder; nothing reads the holes.
+TEST_F(BijwerkerTest, AFullDiskWhileUnpackingFailsTheCheckAndLeavesNoHalfFolder) {
+    bied("1.5.0", {}, [](const QString& m) {
+        schrijf(m + "/Contents/Linux/libgroot.so", QByteArray((1 << 20) + 100, '\0'));
+        ASSERT_TRUE(Handtekening::teken(m, sleutels().prive));
+    });
+    ASSERT_LT(QFileInfo(zipPad("1.5.0")).size(), 1 << 20);
+    auto b = bijwerker();
+
+    rlimit voor{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &voor), 0);
+    const auto oudeAfhandeling = signal(SIGXFSZ, SIG_IGN);
+    rlimit grens = voor;
+    grens.rlim_cur = (1 << 20) + 50; // inside the last piece of the large file: a short write
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &grens), 0);
+    const bool klaar = kijk(*b, true);
+    setrlimit(RLIMIT_FSIZE, &voor);
+    signal(SIGXFSZ, oudeAfhandeling);
+
+    EXPECT_FALSE(klaar);
+    ASSERT_EQ(log().size(), 1);
+    EXPECT_TRUE(log()[0].startsWith("Update zoeken mislukt: ")) << log()[0].toStdString();
+    EXPECT_EQ(meldingen, QStringList{Taal::t("updateMislukt")});
+    EXPECT_FALSE(QFileInfo::exists(cache + "/1.5.0"));
+    EXPECT_FALSE(opgeslagen());
+    // With room again, the archive kept from this check makes the version ready.
+    EXPECT_TRUE(kijk(*b, false));
+}
+
+// The ready folder is checked again right before it is installed.
+TEST_F(BijwerkerTest, AReadyFolderThatChangedIsNotInstalled) {
+    bied("1.5.0");
+    auto b = bijwerker();
+    ASSERT_TRUE(kijk(*b, false));
+    const QByteArray voor = *Handtekening::inhoud(app);
+    QFile::remove(*b->klaarApp() + "/Contents/Linux/brimvel");
+    meldingen.clear();
+    EXPECT_FALSE(b->installeer());
+    EXPECT_EQ(afgesloten, 0);
+    EXPECT_TRUE(log().last().startsWith("Bijwerken mislukt: de klaargezette versie klopt niet meer"))
+        << log().last().toStdString();
+    EXPECT_FALSE(opgeslagen());
+    EXPECT_EQ(Handtekening::inhoud(app), voor);
+    EXPECT_FALSE(QFileInfo::exists(app + ".nieuw"));
+}
+
+// Whatever ends the swap half-way, a whole application folder is left, and a launch repairs
+// what an earlier kind of swap left: a partial folder beside its backup.
+TEST_F(BijwerkerTest, ASwapCutOffLeavesAWholeFolderAndALaunchRepairsIt) {
+    const QByteArray oud = *Handtekening::inhoud(app);
+
+    // The copy of the new version killed half-way.
+    bied("1.5.0", {}, [](const QString& m) {
+        schrijf(m + "/Contents/Linux/libgroot.so", QByteArray(8 << 20, 'x'));
+        ASSERT_TRUE(Handtekening::teken(m, sleutels().prive));
+    });
+    auto o = opties();
+    o.grenzen.bytes = 32 << 20;
+    auto eerder = bijwerker(o);
+    ASSERT_TRUE(kijk(*eerder, false));
+    const pid_t kind = fork();
+    if (kind == 0) {
+        eerder->installeer();
+        _exit(0);
+    }
+    // Killed as soon as the copy has begun, or after it ended if it was quicker.
+    while (!QFileInfo::exists(app + ".nieuw/Contents") && waitpid(kind, nullptr, WNOHANG) == 0) {
+    }
+    kill(kind, SIGKILL);
+    waitpid(kind, nullptr, 0);
+    EXPECT_EQ(Handtekening::inhoud(app), oud);
+    eerder.reset();
+
+    // The next launch clears the unused copy and installs the version that stood ready, from a
+    // copy made again.
+    auto b = bijwerker(o);
+    EXPECT_TRUE(b->start());
+    EXPECT_TRUE(b->controleer(app + ".nieuw", "1.5.0"));
+    EXPECT_EQ(Handtekening::inhoud(app), oud);
+
+    // What a swap that moved the folder aside and was cut off during its copy left behind.
+    b.reset();
+    Instellingen::wis(Instellingen::updateKlaar);
+    QDir().rename(app, app + ".oud");
+    schrijf(app + "/Contents/Info.plist", "<plist><dict><key>CFBundleShortVersionString</key>"
+                                          "<string>1.5.0</string></dict></plist>");
+    QFile::remove(Log::pad());
+    auto hersteld = bijwerker();
+    EXPECT_FALSE(hersteld->start());
+    EXPECT_EQ(Handtekening::inhoud(app), oud);
+    EXPECT_FALSE(QFileInfo::exists(app + ".oud"));
+    EXPECT_EQ(log(), QStringList{"Bijwerken hersteld: de vorige versie staat terug in " + app});
+
+    // A backup beside a whole folder is only stale.
+    hersteld.reset();
+    maak(app + ".oud", {.versie = "1.3.0"});
+    auto schoon = bijwerker();
+    EXPECT_FALSE(schoon->start());
+    EXPECT_EQ(Handtekening::inhoud(app), oud);
+    EXPECT_FALSE(QFileInfo::exists(app + ".oud"));
+}
+
+// Another Brimvel of the same teacher that runs from the same folder (on another display) keeps
+// it from being swapped; the version stays ready for whichever quits last.
+TEST_F(BijwerkerTest, AnotherBrimvelFromTheSameFolderKeepsItFromBeingSwapped) {
+    bied("1.5.0");
+    auto b = bijwerker();
+    ASSERT_TRUE(kijk(*b, false));
+    auto ander = std::make_unique<Wissel::Slot>(app);
+    ASSERT_TRUE(ander->deel());
+    meldingen.clear();
+    EXPECT_FALSE(b->installeer());
+    EXPECT_EQ(afgesloten, 0);
+    EXPECT_TRUE(meldingen.isEmpty());
+    EXPECT_EQ(log().last(), "Bijwerken wacht: Brimvel draait nog vanuit " + app);
+    EXPECT_TRUE(opgeslagen());
+    // The swap step itself refuses as well.
+    QProcess wissel;
+    wissel.start(BRIMVEL_HAAL, {"--wissel", *b->klaarApp(), app});
+    ASSERT_TRUE(wissel.waitForFinished(10'000));
+    EXPECT_EQ(wissel.exitCode(), 1);
+    EXPECT_TRUE(b->huidig() == "1.4.2" && Bundel::open(app)->tekst("CFBundleShortVersionString") == "1.4.2");
+
+    ander.reset();
+    EXPECT_TRUE(b->installeer());
+    EXPECT_EQ(afgesloten, 1);
+}
+
+// What a hostile or broken website sends is bounded before any signature is checked, and what
+// is refused is removed.
+TEST_F(BijwerkerTest, OversizedAnswersAndArchivesAreRefusedAndRemoved) {
+    struct Geval {
+        const char* naam;
+        std::function<void(Bijwerker::Opties&)> zet;
+        QString logBegin;
+    };
+    const Geval gevallen[] = {
+        {"a manifest far longer than one",
+         [this](Bijwerker::Opties&) {
+             bied("1.5.0");
+             QByteArray lang = lijst("1.5.0", zipUrl("1.5.0"), *Vingerafdruk::sha256(zipPad("1.5.0")));
+             lang.insert(1, QByteArray(300 << 10, ' '));
+             schrijf(downloads + "/brimvel.json", lang);
+         },
+         "Update zoeken mislukt: antwoord langer dan "},
+        {"an archive longer than allowed",
+         [this](Bijwerker::Opties& o) {
+             bied("1.5.0");
+             o.maxArchief = QFileInfo(zipPad("1.5.0")).size() - 1;
+         },
+         "Update zoeken mislukt: antwoord langer dan "},
+        {"a zip bomb",
+         [this](Bijwerker::Opties& o) {
+             schrijfZip(zipPad("1.5.0"), {{"Brimvel.app/bom", 'f', QByteArray(4 << 20, '\0')}});
+             zetLijst("1.5.0");
+             o.grenzen.bytes = 1 << 20;
+         },
+         "Update zoeken mislukt: archief te groot"},
+        {"too many entries",
+         [this](Bijwerker::Opties& o) {
+             QList<Stuk> veel;
+             for (int i = 0; i < 60; ++i)
+                 veel.append({"Brimvel.app/" + QByteArray::number(i), 'f', {}});
+             schrijfZip(zipPad("1.5.0"), veel);
+             zetLijst("1.5.0");
+             o.grenzen.stukken = 50;
+         },
+         "Update zoeken mislukt: te veel stukken in het archief"},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QDir(cache).removeRecursively();
+        QFile::remove(Log::pad());
+        auto o = opties();
+        g.zet(o);
+        auto b = bijwerker(o);
+        EXPECT_FALSE(kijk(*b, false));
+        ASSERT_EQ(log().size(), 1);
+        EXPECT_TRUE(log()[0].startsWith(g.logBegin)) << log()[0].toStdString();
+        // Nothing refused stays: no download, no unpacked folder.
+        QStringList over = QDir(cache).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        over.removeAll("Brimvel-1.5.0-linux.zip"); // a whole archive with its digest is kept
+        EXPECT_EQ(over, QStringList());
+    }
+}
+
+// A website that trickles a byte now and then never stalls long enough for the helper's own
+// time-out; the request's deadline ends it.
+TEST_F(BijwerkerTest, ATricklingWebsiteFailsAtTheDeadline) {
+    DruppelSite druppel(100ms);
+    ASSERT_FALSE(druppel.origin().isEmpty());
+    auto o = opties();
+    o.origin = druppel.origin();
+    o.wachttijd = 2s;
+    o.uiterlijk = 1s;
+    auto b = bijwerker(o);
+    EXPECT_EQ(kijkHooguit(*b, true, 20'000), false);
+    EXPECT_EQ(meldingen, QStringList{Taal::t("updateMislukt")});
+    ASSERT_EQ(log().size(), 1);
+    EXPECT_TRUE(log()[0].startsWith("Update zoeken mislukt: geen volledig antwoord binnen 1 s"))
+        << log()[0].toStdString();
+    EXPECT_FALSE(b->bezig());
+}
+
+namespace {
+
+QStringList lijstBestanden() {
+    return QDir(QDir::tempPath()).entryList({"brimvel-lijst-*"}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+// Brimvel quitting during a check ends the check at once: its coroutine finishes, its fetch stops
+// and its files go. What a killed Brimvel left is removed by the next check.
+TEST_F(BijwerkerTest, QuittingDuringACheckLeavesNothingBehind) {
+    StilleSite stil;
+    ASSERT_FALSE(stil.origin().isEmpty());
+    const QStringList voor = lijstBestanden();
+    auto o = opties();
+    o.origin = stil.origin();
+    auto b = bijwerker(o);
+    std::optional<bool> uit;
+    QObject context;
+    QCoro::connect(b->kijk(true), &context, [&](bool r) { uit = r; });
+    ASSERT_TRUE(Hulp::wachtTot([&] { return lijstBestanden().size() > voor.size(); }, 10'000));
+    b->stop();
+    EXPECT_EQ(uit, false);
+    EXPECT_EQ(lijstBestanden(), voor);
+    EXPECT_TRUE(meldingen.isEmpty());
+    EXPECT_TRUE(log().isEmpty());
+    EXPECT_FALSE(kijk(*b, true)); // no check after quitting
+    b.reset();
+
+    // Left by a Brimvel that was killed: removed by the next check once they are old.
+    const QString lijstOud = QDir::tempPath() + "/brimvel-lijst-oudjeXX";
+    const QString downloadOud = cache + "/.download-oudjeXX";
+    const QString downloadNu = cache + "/.download-nuXXXX";
+    for (const QString& pad : {lijstOud, downloadOud, downloadNu}) {
+        schrijf(pad, "x");
+        if (pad != downloadNu) {
+            QFile f(pad);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime);
+        }
+    }
+    auto volgende = bijwerker();
+    EXPECT_FALSE(kijk(*volgende, false));
+    EXPECT_FALSE(QFileInfo::exists(lijstOud));
+    EXPECT_FALSE(QFileInfo::exists(downloadOud));
+    EXPECT_TRUE(QFileInfo::exists(downloadNu)); // may belong to a check that runs
 }

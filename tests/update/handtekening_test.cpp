@@ -28,18 +28,28 @@ TEST(Handtekening, AnyChangeAfterSigningBreaksIt) {
         {"added empty folder", [](const QString& m) { QDir().mkpath(m + "/Contents/Leeg"); }},
         {"mode changed",
          [](const QString& m) { QFile::setPermissions(m + "/Contents/Info.plist", QFileDevice::ReadOwner); }},
+        // Another user could replace what is inside a folder anyone may write.
+        {"folder itself writable for anyone",
+         [](const QString& m) { chmod(QFile::encodeName(m).constData(), 0777); }},
         {"added link", [](const QString& m) { QFile::link("/etc/passwd", m + "/Contents/wachtwoorden"); }},
         {"file renamed",
          [](const QString& m) {
              QFile::rename(m + "/Contents/Linux/brimvel", m + "/Contents/Linux/brimvel2");
          }},
-        {"signature garbled", [](const QString& m) { schrijf(m + "/Contents/Signature", "geen base64!\n"); }},
-        {"signature removed", [](const QString& m) { QFile::remove(m + "/Contents/Signature"); }},
+        {"signature garbled",
+         [](const QString& m) { schrijf(m + "/Contents/Signature2", "geen base64!\n"); }},
+        {"signatures removed",
+         [](const QString& m) {
+             QFile::remove(m + "/Contents/Signature2");
+             QFile::remove(m + "/Contents/Signature");
+         }},
         {"signature is a link",
          [](const QString& m) {
-             QFile::rename(m + "/Contents/Signature", m + "/../Signature");
-             QFile::link(m + "/../Signature", m + "/Contents/Signature");
+             QFile::rename(m + "/Contents/Signature2", m + "/../Signature2");
+             QFile::link(m + "/../Signature2", m + "/Contents/Signature2");
          }},
+        // The earlier signature alone, which says nothing of the folder's own mode, is not enough.
+        {"only the earlier signature", [](const QString& m) { QFile::remove(m + "/Contents/Signature2"); }},
     };
     for (const Geval& g : gevallen) {
         QTemporaryDir tmp;
@@ -57,6 +67,8 @@ TEST(Handtekening, OnlyTheKeyThatSignedIt) {
     maak(map, {});
     const Handtekening::Sleutelpaar ander = Handtekening::maakSleutelpaar();
     EXPECT_TRUE(Handtekening::klopt(map, sleutels().publiek));
+    // A Brimvel that knows only the earlier signature can still install a release signed now.
+    EXPECT_TRUE(Handtekening::klopt(map, sleutels().publiek, 1));
     EXPECT_FALSE(Handtekening::klopt(map, ander.publiek));
     EXPECT_FALSE(Handtekening::klopt(map, QByteArray()));
     EXPECT_EQ(Handtekening::publiekVan(sleutels().prive), sleutels().publiek);
@@ -78,17 +90,24 @@ TEST(Handtekening, ListingIsCanonicalAndKeepsOddNamesApart) {
     schrijf(map + "/Contents/a\nf 644 0 x", "2");
     schrijf(map + "/Contents/a%20b", "3");
     QFile::link("Linux/brimvel", map + "/Contents/snelkoppeling");
+    // What another user could change is never signed: signing takes those bits off.
+    chmod(QFile::encodeName(map + "/Contents/a b").constData(), 0666);
+    chmod(QFile::encodeName(map).constData(), 0777);
+    ASSERT_TRUE(Handtekening::teken(map, sleutels().prive));
     const auto lijst = Handtekening::inhoud(map);
     ASSERT_TRUE(lijst);
     const QList<QByteArray> regels = lijst->split('\n');
-    EXPECT_EQ(regels.first(), "brimvel-inhoud 1");
+    EXPECT_EQ(regels.first(), "brimvel-inhoud 2");
+    EXPECT_EQ(regels[1], "d 755 - .");
+    EXPECT_TRUE(lijst->contains(
+        "f 644 6b86b273ff34fce19d6b804eff5a3f5747ada4eaa22f1d49c01e52ddb7875b4b Contents/a%20b\n"));
     EXPECT_TRUE(lijst->contains(" Contents/a%20b\n"));
     EXPECT_TRUE(lijst->contains(" Contents/a%2520b\n"));
     EXPECT_TRUE(lijst->contains(" Contents/a%0Af%20644%200%20x\n"));
     EXPECT_TRUE(lijst->contains("l 777 "));
     EXPECT_TRUE(lijst->contains("f 755 "));
     EXPECT_FALSE(lijst->contains("Signature"));
-    EXPECT_EQ(regels.size(), 10); // header, 8 entries, final line feed
+    EXPECT_EQ(regels.size(), 11); // header, the folder, 8 entries, final line feed
     // The same folder gives the same listing, whatever order the file system keeps.
     EXPECT_EQ(Handtekening::inhoud(map), lijst);
 

@@ -18,11 +18,35 @@ bool mislukt(QString* fout, archive* a) {
     return false;
 }
 
+bool schrijfZip(const QString& map, const QString& zip, QString* fout);
+
 } // namespace
 
 namespace Pakket {
 
+// Written beside the archive and renamed into place, so that a failure leaves no partial
+// archive that could be taken for a release.
 bool inpakken(const QString& map, const QString& zip, QString* fout) {
+    const QString deel = zip + ".deel";
+    QFile::remove(deel);
+    if (!schrijfZip(map, deel, fout)) {
+        QFile::remove(deel);
+        return false;
+    }
+    QFile::remove(zip);
+    if (!QFile::rename(deel, zip)) {
+        if (fout) *fout = "kan " + deel + " niet hernoemen naar " + zip;
+        QFile::remove(deel);
+        return false;
+    }
+    return true;
+}
+
+} // namespace Pakket
+
+namespace {
+
+bool schrijfZip(const QString& map, const QString& zip, QString* fout) {
     const QFileInfo bron(map);
     if (!bron.isDir()) {
         if (fout) *fout = "geen map: " + map;
@@ -53,8 +77,13 @@ bool inpakken(const QString& map, const QString& zip, QString* fout) {
         if (r < ARCHIVE_WARN) return mislukt(fout, schijf.get());
         archive_read_disk_descend(schijf.get());
 
-        // The path below the folder, under the folder's own name.
+        // The path below the folder, under the folder's own name. Names are UTF-8 in a release:
+        // another encoding would be unpacked under another name than the one signed.
         const QByteArray pad(archive_entry_pathname(e.get()));
+        if (!QByteArrayView(pad).isValidUtf8()) {
+            if (fout) *fout = "naam is geen UTF-8: " + QString::fromLatin1(pad.toPercentEncoding("/"));
+            return false;
+        }
         archive_entry_copy_pathname(e.get(), (top + pad.mid(basis.size())).constData());
         archive_entry_set_uid(e.get(), 0);
         archive_entry_set_gid(e.get(), 0);
@@ -74,6 +103,10 @@ bool inpakken(const QString& map, const QString& zip, QString* fout) {
     if (archive_write_close(uit.get()) != ARCHIVE_OK) return mislukt(fout, uit.get());
     return true;
 }
+
+} // namespace
+
+namespace Pakket {
 
 QByteArray lijst(const QString& versie, const QString& zipUrl, const QString& sha256) {
     const QJsonObject bouw{{"zip", zipUrl}, {"zipSha256", sha256}};

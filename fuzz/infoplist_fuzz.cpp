@@ -1,0 +1,24 @@
+// Any bytes read as an application folder's Info.plist, which comes from an archive that is not
+// verified yet: it may refuse, never crash; what it accepts survives being written and read again.
+#include "update/infoplist.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void eis(bool waar) {
+    if (!waar) __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray xml(reinterpret_cast<const char*>(data), qsizetype(size));
+    const auto teksten = InfoPlist::lees(xml);
+    if (!teksten) return 0;
+    const auto weer = InfoPlist::lees(InfoPlist::schrijf(*teksten));
+    eis(weer.has_value());
+    eis(*weer == *teksten);
+    return 0;
+}
