@@ -6,12 +6,12 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build ccache g++ pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-webengine-dev qcoro-qt6-dev
-  libxcb1-dev libxcb-keysyms1-dev x11proto-dev libfontconfig-dev
+  libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xfixes0-dev x11proto-dev libfontconfig-dev
   libarchive-dev libssl-dev openssl libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb x11-utils x11-xserver-utils x11-apps xdotool xcompmgr xclip imagemagick
-  openbox tint2 wmctrl curl
+  openbox tint2 wmctrl curl xfwm4
   librsvg2-bin dpkg-dev lintian desktop-file-utils appstream man-db trayer
   fonts-dejavu-core
 )

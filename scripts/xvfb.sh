@@ -27,9 +27,21 @@ brimvel_start_xvfb() {
   export DISPLAY=":${n}"
   xrandr --setmonitor P 1920/508x1080/286+0+0 screen >/dev/null
   xrandr --setmonitor S 1280/338x1024/270+1920+0 none >/dev/null
+  brimvel_start_samensteller
+}
+
+# The compositor (xcompmgr) alone, stopped and started again around the
+# stages that run without one. Stopping waits until the process has ended,
+# and with it its hold on the screen's compositor selection.
+brimvel_start_samensteller() {
   xcompmgr -n >"${BRIMVEL_TMP}/xcompmgr.log" 2>&1 &
   BRIMVEL_XCOMPMGR_PID=$!
-  brimvel_bij_einde 'brimvel_stop_proces "${BRIMVEL_XCOMPMGR_PID}"'
+  brimvel_bij_einde 'brimvel_stop_proces "${BRIMVEL_XCOMPMGR_PID:-}"'
+}
+
+brimvel_stop_samensteller() {
+  brimvel_stop_proces "${BRIMVEL_XCOMPMGR_PID:-}"
+  BRIMVEL_XCOMPMGR_PID=""
 }
 
 # Openbox (an EWMH window manager) with four desktops and the tint2 panel, on

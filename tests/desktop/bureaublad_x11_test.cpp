@@ -3,9 +3,11 @@
 // xdotool, read with xprop, wmctrl and screenshots.
 #include "app/gereedschap.h"
 #include "basis/instellingen.h"
+#include "basis/log.h"
 #include "controls/balk.h"
 #include "controls/balkknop.h"
 #include "drawing/laag.h"
+#include "drawing/streep.h"
 #include "support/bureaublad.h"
 
 #include <QGuiApplication>
@@ -229,5 +231,86 @@ TEST_F(DesktopApp, DrawsOverAFullScreenWindow) {
         EXPECT_TRUE(Hulp::wachtTot([&] { return pixelsVan(app->penKleur(), streek) == 0; }, lang));
         xdotool({"key", "ctrl+alt+b"});
         ASSERT_TRUE(Hulp::wachtTot([&] { return !app->verborgen() && app->balk()->isVisible(); }, lang));
+    }
+}
+
+// The overlays show what lies beneath on a desktop with a compositor and on
+// one without: there they take the shape of the ink. They change form when a
+// compositor starts or ends.
+TEST_F(DesktopApp, TheScreenBeneathShowsWithAndWithoutACompositor) {
+    start();
+    Ander patroon("xlogo", {"-title", "Brimvel proef patroon", "-bg", "#2080d0", "-fg", "#f0f0f0",
+                            "-geometry", "800x560+200+160"});
+    QList<quint32> venster;
+    ASSERT_TRUE(
+        Hulp::wachtTot([&] { return !(venster = zoek("^Brimvel proef patroon$", true)).isEmpty(); }, lang));
+    const QColor blauw(0x20, 0x80, 0xd0), zwart(0, 0, 0);
+    // Where the window lies, whatever a window manager did with the position asked.
+    QRect vak;
+    ASSERT_TRUE(Hulp::wachtTot(
+        [&] {
+            const QString u = voerUit("xwininfo", {"-id", getal(int(venster.first()))}).tekst;
+            const auto x = QRegularExpression("Absolute upper-left X: +(\\d+)").match(u);
+            const auto y = QRegularExpression("Absolute upper-left Y: +(\\d+)").match(u);
+            if (!x.hasMatch() || !y.hasMatch()) return false;
+            vak = QRect(x.captured(1).toInt(), y.captured(1).toInt(), 800, 560);
+            return pixelsVan(blauw, QRect(vak.topLeft() + QPoint(10, 10), QSize(100, 100))) > 9000;
+        },
+        lang))
+        << "the pattern window is shown";
+    const QRect penBand(vak.x() + 60, vak.y() + 180, 300, 60),
+        markeerBand(vak.x() + 60, vak.y() + 340, 300, 40);
+
+    auto streep = [&](const char* knop, Stuk stuk, int y) {
+        klikKnop(knop);
+        ASSERT_TRUE(wachtOp(stuk));
+        QStringList a{"mousemove", getal(vak.x() + 80), getal(y), "mousedown", "1"};
+        for (int x = vak.x() + 100; x <= vak.x() + 340; x += 40)
+            a << "sleep"
+              << "0.03"
+              << "mousemove" << getal(x) << getal(y);
+        a << "mouseup"
+          << "1";
+        xdotool(a);
+    };
+    streep("pencil", Stuk::pen, penBand.center().y());
+    ASSERT_TRUE(Hulp::wachtTot([&] { return strepen() == 1; }, lang));
+    streep("highlighter", Stuk::markeer, markeerBand.center().y());
+    ASSERT_TRUE(Hulp::wachtTot([&] { return strepen() == 2; }, lang));
+    klikKnop("cursorarrow");
+    ASSERT_TRUE(wachtOp(Stuk::wijs));
+
+    auto zietEruit = [&](bool gevormd) {
+        SCOPED_TRACE(gevormd ? "shaped to the ink" : "see-through");
+        ASSERT_TRUE(Hulp::wachtTot([&] { return app->lagen().first()->gevormd() == gevormd; }, lang));
+        EXPECT_TRUE(Hulp::wachtTot([&] { return pixelsVan(app->penKleur(), penBand) > 300; }, lang))
+            << "the ink shows";
+        // (The pattern itself has a few dark pixels where its strokes meet.)
+        EXPECT_TRUE(
+            Hulp::wachtTot([&] { return pixelsVan(zwart, vak) < vak.width() * vak.height() / 100; }, lang))
+            << "black over the window";
+        EXPECT_GT(pixelsVan(blauw, QRect(vak.topLeft() + QPoint(10, 10), QSize(100, 100))), 9000);
+        if (gevormd) {
+            // The highlighter is a hatch of its colour, with the window beneath between the lines.
+            EXPECT_GT(pixelsVan(Inkt::markeerKleur, markeerBand), 300);
+            EXPECT_GT(pixelsVan(blauw, markeerBand.adjusted(40, 10, -40, -10)), 300);
+        }
+    };
+
+    if (app->lagen().first()->gevormd()) {
+        zietEruit(true);
+        QFile log(Log::pad());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(log.readAll().contains("Lagen: geen compositor")) << "the form is logged";
+        {
+            Ander samensteller("xcompmgr", {"-n"});
+            zietEruit(false);
+        }
+        zietEruit(true);
+        // Drawing once more, shaped: the pointer reaches the overlay beside the ink.
+        streep("pencil", Stuk::pen, penBand.bottom() + 40);
+        EXPECT_TRUE(Hulp::wachtTot([&] { return strepen() == 3; }, lang));
+    } else {
+        zietEruit(false);
     }
 }
