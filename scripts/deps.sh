@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb x11-utils x11-xserver-utils x11-apps xdotool xcompmgr xclip imagemagick
-  openbox tint2 wmctrl curl xfwm4
+  openbox tint2 wmctrl curl xfwm4 dbus-daemon
   librsvg2-bin dpkg-dev lintian desktop-file-utils appstream man-db trayer
   fonts-dejavu-core
 )

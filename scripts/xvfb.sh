@@ -44,27 +44,46 @@ brimvel_stop_samensteller() {
   BRIMVEL_XCOMPMGR_PID=""
 }
 
-# Openbox (an EWMH window manager) with four desktops and the tint2 panel, on
-# the display of brimvel_start_xvfb; their settings live in the run's folder.
+# A window manager with four desktops and the tint2 panel, on the display of
+# brimvel_start_xvfb; their settings live in the run's folder. `openbox` (the
+# default) or `xfwm4` (XFCE's, with its own compositor; it reads its settings
+# over D-Bus, so it gets a session bus of its own, ended with it).
 brimvel_start_wm() {
-  local config="${BRIMVEL_TMP}/wm"
+  local wm="${1:-openbox}"
+  local config="${BRIMVEL_TMP}/wm-${wm}"
   mkdir -p "${config}"
-  XDG_CONFIG_HOME="${config}" openbox --sm-disable >"${BRIMVEL_TMP}/openbox.log" 2>&1 &
-  BRIMVEL_OPENBOX_PID=$!
-  brimvel_bij_einde 'brimvel_stop_proces "${BRIMVEL_OPENBOX_PID}"'
+  case "${wm}" in
+    openbox)
+      XDG_CONFIG_HOME="${config}" openbox --sm-disable >"${BRIMVEL_TMP}/${wm}.log" 2>&1 &
+      ;;
+    xfwm4)
+      local bus
+      bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || return 1
+      BRIMVEL_BUS_PID=$(echo "${bus}" | sed -n 2p)
+      brimvel_bij_einde 'brimvel_stop_proces "${BRIMVEL_BUS_PID:-}"'
+      DBUS_SESSION_BUS_ADDRESS=$(echo "${bus}" | sed -n 1p) XDG_CONFIG_HOME="${config}" \
+        xfwm4 --compositor=on --sm-client-disable >"${BRIMVEL_TMP}/${wm}.log" 2>&1 &
+      ;;
+    *)
+      echo "No such window manager here: ${wm}" >&2
+      return 1
+      ;;
+  esac
+  BRIMVEL_WM_PID=$!
+  brimvel_bij_einde 'brimvel_stop_proces "${BRIMVEL_WM_PID:-}"'
   for _ in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
   done
   if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-    echo "Openbox did not start:" >&2
-    cat "${BRIMVEL_TMP}/openbox.log" >&2
+    echo "${wm} did not start:" >&2
+    cat "${BRIMVEL_TMP}/${wm}.log" >&2
     return 1
   fi
   wmctrl -n 4
   XDG_CONFIG_HOME="${config}" tint2 >"${BRIMVEL_TMP}/tint2.log" 2>&1 &
   BRIMVEL_TINT2_PID=$!
-  brimvel_bij_einde 'brimvel_stop_proces "${BRIMVEL_TINT2_PID}"'
+  brimvel_bij_einde 'brimvel_stop_proces "${BRIMVEL_TINT2_PID:-}"'
   for _ in $(seq 300); do
     [ "$(xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null | sed 's/.*= //')" = 4 ] &&
       wmctrl -l 2>/dev/null | grep -q tint2 && return 0
@@ -77,5 +96,9 @@ brimvel_start_wm() {
 
 brimvel_stop_wm() {
   brimvel_stop_proces "${BRIMVEL_TINT2_PID:-}"
-  brimvel_stop_proces "${BRIMVEL_OPENBOX_PID:-}"
+  brimvel_stop_proces "${BRIMVEL_WM_PID:-}"
+  brimvel_stop_proces "${BRIMVEL_BUS_PID:-}"
+  BRIMVEL_TINT2_PID=""
+  BRIMVEL_WM_PID=""
+  BRIMVEL_BUS_PID=""
 }

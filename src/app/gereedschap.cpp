@@ -147,7 +147,11 @@ void Gereedschap::meld(const QString& tekst) {
 }
 
 void Gereedschap::volgSchermen() {
-    if (!schermWachter_) schermWachter_ = std::make_unique<SchermWachter>([this] { maakLagen(); });
+    if (!schermWachter_)
+        schermWachter_ = std::make_unique<SchermWachter>([this] { maakLagen(); },
+                                                         [this] {
+                                                             if (balk_) balk_->volg(schermen_());
+                                                         });
 }
 
 void Gereedschap::kies(Stuk stuk) {
@@ -212,8 +216,10 @@ void Gereedschap::wisAlles() {
 }
 
 void Gereedschap::maakLagen() {
-    lagen_.bouw(schermen_(), *this, verborgen_);
-    geschiedenis_.leeg(); // the old steps name the old surfaces
+    const QList<Scherm> schermen = schermen_();
+    lagen_.bouw(schermen, *this, verborgen_);
+    if (balk_) balk_->volg(schermen); // also off a panel that came or grew
+    geschiedenis_.leeg();             // the old steps name the old surfaces
     pas();
     legBovenop(); // the new overlays were mapped over the toolbar and the notice
 }

@@ -29,12 +29,18 @@ bool klik(QPoint p) {
     return xdotool({"mousemove", getal(p.x()), getal(p.y()), "click", "1"});
 }
 
-// The window under the pointer at `p`: what a click there reaches.
+// The window under the pointer at `p`: what a click there reaches. Asked of
+// the X server itself: xdotool's answer looks for a managed client window,
+// which Brimvel's are not, and finds none under some window managers.
 quint32 onder(QPoint p) {
-    const QString uit =
-        voerUit("xdotool", {"mousemove", getal(p.x()), getal(p.y()), "getmouselocation", "--shell"}).tekst;
-    const auto m = QRegularExpression("WINDOW=(\\d+)").match(uit);
-    return m.hasMatch() ? m.captured(1).toUInt() : 0;
+    if (!xdotool({"mousemove", getal(p.x()), getal(p.y())})) return 0;
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_window_t wortel = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_query_pointer_reply_t* r = xcb_query_pointer_reply(c, xcb_query_pointer(c, wortel), nullptr);
+    const quint32 kind = r && r->same_screen ? r->child : 0;
+    free(r);
+    xcb_disconnect(c);
+    return kind;
 }
 
 // Gives `id` the keyboard the way a teacher would: by the window manager where
@@ -313,4 +319,50 @@ TEST_F(DesktopApp, TheScreenBeneathShowsWithAndWithoutACompositor) {
     } else {
         zietEruit(false);
     }
+}
+
+// The toolbar stays off the desktop's panels: one that comes or grows after
+// Brimvel started pushes it up, and it comes back down when the panel goes.
+TEST_F(DesktopApp, TheToolbarFollowsTheSpaceThePanelsLeave) {
+    if (!heeftWindowManager()) GTEST_SKIP() << "only a window manager keeps the work area";
+    start();
+    QScreen* eerste = QGuiApplication::primaryScreen();
+    // What the window manager leaves free on the first screen (its work area).
+    auto vrij = [&] {
+        const QStringList w = wortelProp("_NET_WORKAREA").split(',');
+        if (w.size() < 4) return eerste->geometry();
+        return eerste->geometry() & QRect(w[0].toInt(), w[1].toInt(), w[2].toInt(), w[3].toInt());
+    };
+    const QRect eerst = vrij();
+    auto opStandaardPlek = [&] {
+        const QRect g = app->balk()->geometry(), zicht = vrij();
+        return qAbs(g.center().x() - zicht.center().x()) <= 1 && g.bottom() + 1 == zicht.bottom() + 1 - 12;
+    };
+    ASSERT_TRUE(Hulp::wachtTot(opStandaardPlek, lang)) << "the toolbar is not above the panel";
+
+    // A dock of another program along the first screen's bottom, 240 high.
+    const int hoog = 240, onderkant = eerste->geometry().bottom() + 1;
+    const QRect dok(0, onderkant - hoog, eerste->geometry().width(), hoog);
+    auto paneel = std::make_unique<Ander>(
+        "xlogo", QStringList{"-title", "Brimvel proef dok", "-geometry",
+                             QString("%1x%2+0+%3").arg(dok.width()).arg(dok.height()).arg(dok.y())});
+    QList<quint32> venster;
+    ASSERT_TRUE(
+        Hulp::wachtTot([&] { return !(venster = zoek("^Brimvel proef dok$", true)).isEmpty(); }, lang));
+    // The space it keeps is counted from the bottom of the whole X screen.
+    const auto hoogte = QRegularExpression("Height: +(\\d+)").match(voerUit("xwininfo", {"-root"}).tekst);
+    ASSERT_TRUE(hoogte.hasMatch());
+    const int strut = hoogte.captured(1).toInt() - dok.y();
+    voerUit("xprop",
+            {"-id", getal(int(venster.first())), "-f", "_NET_WM_STRUT_PARTIAL", "32c", "-set",
+             "_NET_WM_STRUT_PARTIAL", QString("0,0,0,%1,0,0,0,0,0,0,0,%2").arg(strut).arg(dok.width() - 1)});
+    ASSERT_TRUE(Hulp::wachtTot([&] { return vrij().bottom() < dok.y(); }, lang))
+        << "the window manager keeps the dock's space";
+    EXPECT_TRUE(
+        Hulp::wachtTot([&] { return !app->balk()->geometry().intersects(dok) && opStandaardPlek(); }, lang))
+        << "the toolbar covers the dock";
+
+    // The dock goes: the toolbar comes back down with the space.
+    paneel.reset();
+    EXPECT_TRUE(Hulp::wachtTot([&] { return vrij() == eerst && opStandaardPlek(); }, lang));
 }
