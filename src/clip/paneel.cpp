@@ -93,7 +93,7 @@ void PaneelVenster::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
     if (!gesloten_) {
         gesloten_ = true;
-        Toetsenbord::geefTerug();
+        Toetsenbord::geefTerug(quint32(winId()));
     }
 }
 

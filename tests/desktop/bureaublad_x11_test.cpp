@@ -4,6 +4,7 @@
 #include "app/gereedschap.h"
 #include "basis/instellingen.h"
 #include "basis/log.h"
+#include "clip/paneel.h"
 #include "controls/balk.h"
 #include "controls/balkknop.h"
 #include "drawing/laag.h"
@@ -365,4 +366,84 @@ TEST_F(DesktopApp, TheToolbarFollowsTheSpaceThePanelsLeave) {
     // The dock goes: the toolbar comes back down with the space.
     paneel.reset();
     EXPECT_TRUE(Hulp::wachtTot([&] { return vrij() == eerst && opStandaardPlek(); }, lang));
+}
+
+namespace {
+
+quint32 focus() {
+    return voerUit("xdotool", {"getwindowfocus"}).tekst.trimmed().toUInt();
+}
+
+// Whether window `a` is shown above window `b`, as the X server stacks the
+// top-level windows (their frames, under a window manager) that hold them.
+bool boven(quint32 a, quint32 b) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_window_t wortel = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto kind = [&](xcb_window_t w) { // the child of the root that holds `w`
+        for (int diepte = 0; diepte < 10; ++diepte) {
+            xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+            const xcb_window_t ouder = r ? r->parent : 0;
+            free(r);
+            if (!ouder || ouder == wortel) return w;
+            w = ouder;
+        }
+        return w;
+    };
+    const xcb_window_t ka = kind(a), kb = kind(b);
+    xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, wortel), nullptr);
+    int pa = -1, pb = -1; // lowest first
+    for (int i = 0; r && i < xcb_query_tree_children_length(r); ++i) {
+        if (xcb_query_tree_children(r)[i] == ka) pa = i;
+        if (xcb_query_tree_children(r)[i] == kb) pb = i;
+    }
+    free(r);
+    xcb_disconnect(c);
+    return pa > pb && pb >= 0;
+}
+
+} // namespace
+
+// The send panel's close gives the keyboard back to the program the teacher
+// typed in before the clip, and a window manager puts that full-screen window
+// back in front of its panels; a teacher who has since moved on to another
+// window keeps the keyboard there.
+TEST(Desktop, TheClosingPanelGivesTheKeyboardBackOnlyWhileItStillHasIt) {
+    Ander vol("xlogo", {"-title", "Brimvel proef vol", "-geometry", "1920x1080+0+0"});
+    Ander ander("xlogo", {"-title", "Brimvel proef ander", "-geometry", "300x200+1300+100"});
+    QList<quint32> v, a;
+    ASSERT_TRUE(Hulp::wachtTot([&] { return !(v = zoek("^Brimvel proef vol$", true)).isEmpty(); }, lang));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return !(a = zoek("^Brimvel proef ander$", true)).isEmpty(); }, lang));
+    const quint32 slideshow = v.first(), elders = a.first();
+    ASSERT_TRUE(geefFocus(slideshow));
+    const bool wm = heeftWindowManager();
+    if (wm) {
+        voerUit("wmctrl", {"-i", "-r", getal(int(slideshow)), "-b", "add,fullscreen"});
+        ASSERT_TRUE(
+            Hulp::wachtTot([&] { return xprop(slideshow, "_NET_WM_STATE").contains("FULLSCREEN"); }, lang));
+    }
+
+    for (bool verder : {false, true}) {
+        SCOPED_TRACE(verder ? "the teacher moved on" : "straight back");
+        ASSERT_TRUE(geefFocus(slideshow));
+        QList<quint32> eronder; // what the slideshow covers before the clip
+        for (quint32 ander : taaklijst())
+            if (ander != slideshow && boven(slideshow, ander)) eronder.append(ander);
+        Paneel::toon(QString());
+        PaneelVenster* paneel = Paneel::venster();
+        const quint32 id = quint32(paneel->winId());
+        ASSERT_TRUE(Hulp::wachtTot([&] { return focus() == id; }, lang)) << "the panel has the keyboard";
+        if (verder) ASSERT_TRUE(geefFocus(elders));
+        paneel->close();
+        ASSERT_TRUE(Hulp::wachtTot([&] { return !paneel->isVisible(); }, lang));
+        const quint32 verwacht = verder ? elders : slideshow;
+        EXPECT_TRUE(Hulp::wachtTot([&] { return focus() == verwacht; }, lang));
+        Hulp::draai(100); // anything the close still had queued
+        EXPECT_EQ(focus(), verwacht);
+        if (wm && !verder) {
+            // In front of the desktop's panel again, as before the clip.
+            EXPECT_FALSE(eronder.isEmpty());
+            for (quint32 ander : eronder)
+                EXPECT_TRUE(Hulp::wachtTot([&] { return boven(slideshow, ander); }, lang)) << ander;
+        }
+    }
 }
