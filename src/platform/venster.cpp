@@ -150,6 +150,31 @@ void meldBlootgesteld(QWidget* venster) {
     xcb_flush(c);
 }
 
+quint32 buitenste(QWidget* venster) {
+    xcb_connection_t* c = verbinding();
+    xcb_window_t w = static_cast<xcb_window_t>(venster->winId());
+    if (!c) return w;
+    // A frame is seldom more than two windows deep (some window managers nest one).
+    for (int diepte = 0; diepte < 8; ++diepte) {
+        xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        const xcb_window_t ouder = r ? r->parent : XCB_NONE;
+        const xcb_window_t wortel = r ? r->root : XCB_NONE;
+        free(r);
+        if (ouder == XCB_NONE || ouder == wortel) break;
+        w = ouder;
+    }
+    return w;
+}
+
+void legOnder(QWidget* venster, QWidget* boven) {
+    xcb_connection_t* c = verbinding();
+    if (!c) return;
+    const uint32_t waarden[] = {buitenste(boven), XCB_STACK_MODE_BELOW};
+    xcb_configure_window(c, static_cast<xcb_window_t>(venster->winId()),
+                         XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, waarden);
+    xcb_flush(c);
+}
+
 bool grijpMuis(QWidget* venster) {
     xcb_connection_t* c = verbinding();
     if (!c) return false;

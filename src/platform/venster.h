@@ -38,6 +38,13 @@ void wisVorm(QWidget* venster);
 // as the X server does not for a window whose shape is empty.
 void meldBlootgesteld(QWidget* venster);
 
+// The child of the root window that holds `venster`: its window manager's
+// frame, or the window itself when it has none. What the X server stacks.
+quint32 buitenste(QWidget* venster);
+// Puts `venster` (one that no window manager stacks) just below the window
+// `boven` is shown in: above everything `boven` is above, yet beneath it.
+void legOnder(QWidget* venster, QWidget* boven);
+
 // Every pointer event that does not fall on a window of this process goes to
 // `venster` (the X pointer grab with owner events). False when another
 // program holds the pointer.

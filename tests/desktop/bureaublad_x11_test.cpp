@@ -447,3 +447,27 @@ TEST(Desktop, TheClosingPanelGivesTheKeyboardBackOnlyWhileItStillHasIt) {
         }
     }
 }
+
+// The send panel lies above the ink on a desktop with a window manager too,
+// also while the teacher draws elsewhere on the screen.
+TEST_F(DesktopApp, TheSendPanelLiesAboveTheInk) {
+    start();
+    Paneel::toon(QString());
+    PaneelVenster* paneel = Paneel::venster();
+    ASSERT_TRUE(
+        Hulp::wachtTot([&] { return paneel->isVisible() && paneel->windowHandle()->isExposed(); }, lang));
+    auto bovenInkt = [&] {
+        for (Laag* l : app->lagen())
+            if (!boven(quint32(paneel->winId()), quint32(l->winId()))) return false;
+        return true;
+    };
+    EXPECT_TRUE(Hulp::wachtTot(bovenInkt, lang)) << "the ink covers the panel";
+
+    klikKnop("pencil");
+    ASSERT_TRUE(wachtOp(Stuk::pen));
+    xdotool({"mousemove", "200", "200", "mousedown", "1", "sleep", "0.05", "mousemove", "260", "240", "sleep",
+             "0.05", "mouseup", "1"});
+    ASSERT_TRUE(Hulp::wachtTot([&] { return strepen() == 1; }, lang));
+    EXPECT_TRUE(Hulp::wachtTot(bovenInkt, lang)) << "drawing brought the ink over the panel";
+    paneel->close();
+}
