@@ -52,6 +52,7 @@ brimvel_start_wm() {
   local wm="${1:-openbox}"
   local config="${BRIMVEL_TMP}/wm-${wm}"
   mkdir -p "${config}"
+
   case "${wm}" in
     openbox)
       XDG_CONFIG_HOME="${config}" openbox --sm-disable >"${BRIMVEL_TMP}/${wm}.log" 2>&1 &
@@ -72,10 +73,10 @@ brimvel_start_wm() {
   BRIMVEL_WM_PID=$!
   brimvel_bij_einde 'brimvel_stop_proces "${BRIMVEL_WM_PID:-}"'
   for _ in $(seq 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    brimvel_wm_loopt && break
     sleep 0.1
   done
-  if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  if ! brimvel_wm_loopt; then
     echo "${wm} did not start:" >&2
     cat "${BRIMVEL_TMP}/${wm}.log" >&2
     return 1
@@ -92,6 +93,14 @@ brimvel_start_wm() {
   echo "The panel or the four desktops did not come:" >&2
   cat "${BRIMVEL_TMP}/tint2.log" >&2
   return 1
+}
+
+# Whether a window manager runs: the check window named on the root exists (one
+# that ran before leaves its window's id there when it ends).
+brimvel_wm_loopt() {
+  local id
+  id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+  [ -n "${id}" ] && xprop -id "${id}" _NET_WM_NAME >/dev/null 2>&1
 }
 
 brimvel_stop_wm() {
