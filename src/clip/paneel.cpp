@@ -49,6 +49,12 @@ PaneelVenster::PaneelVenster(const QString& beeld, Website& website, PaneelModel
     PaneelStijl::maakLicht(this);
     setAutoFillBackground(true);
     connect(vorm_, &PaneelVorm::hoogteVeranderd, this, &PaneelVenster::pasHoogte);
+    // The window manager gives the keyboard to whatever lay beneath the login
+    // window when it closes: the teacher goes on typing in the panel.
+    connect(model_, &PaneelModel::terugVanInloggen, this, [this] {
+        raise();
+        Toetsenbord::activeer(quint32(winId()));
+    });
     pasHoogte();
 }
 

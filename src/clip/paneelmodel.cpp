@@ -149,6 +149,8 @@ bool PaneelModel::kopieer(const std::function<void()>& sluit) {
 
 void PaneelModel::login() {
     website_.inloggen([zelf = QPointer<PaneelModel>(this)] {
-        if (zelf) zelf->laad();
+        if (!zelf) return;
+        Q_EMIT zelf->terugVanInloggen();
+        zelf->laad();
     });
 }

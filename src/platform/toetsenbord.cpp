@@ -57,7 +57,7 @@ bool zichtbaar(xcb_connection_t* c, quint32 venster) {
     return ja;
 }
 
-void activeer(quint32 venster) {
+void zetActief(quint32 venster) {
     xcb_connection_t* c = verbinding();
     if (!c || !zichtbaar(c, venster)) return;
     if (!heeftWindowManager(c)) {
@@ -100,6 +100,10 @@ void onthoud() {
     if (nu && !eigen(nu)) bewaard() = nu;
 }
 
+void activeer(quint32 venster) {
+    zetActief(venster);
+}
+
 quint32 onthouden() {
     return bewaard();
 }
@@ -110,7 +114,7 @@ void geefTerug(quint32 van) {
     const quint32 nu = houder();
     if (nu && nu != van && (van || !eigen(nu))) return; // the teacher moved on
     // Once the closing window's unmap has gone out: it was queued before this.
-    QTimer::singleShot(0, qGuiApp, [venster] { activeer(venster); });
+    QTimer::singleShot(0, qGuiApp, [venster] { zetActief(venster); });
 }
 
 } // namespace Toetsenbord

@@ -19,6 +19,9 @@ void onthoud();
 // moment later, when `van` is no longer mapped, so that the window manager
 // also puts it back in front of its panels.
 void geefTerug(quint32 van = 0);
+// Brings a shown window to the front with the keyboard, as a task bar does
+// (_NET_ACTIVE_WINDOW) under a window manager, directly without one.
+void activeer(quint32 venster);
 // The window remembered now (0: none).
 quint32 onthouden();
 

@@ -4,6 +4,7 @@
 #include "app/gereedschap.h"
 #include "basis/instellingen.h"
 #include "basis/log.h"
+#include "clip/nep.h"
 #include "clip/paneel.h"
 #include "controls/balk.h"
 #include "controls/balkknop.h"
@@ -470,4 +471,39 @@ TEST_F(DesktopApp, TheSendPanelLiesAboveTheInk) {
     ASSERT_TRUE(Hulp::wachtTot([&] { return strepen() == 1; }, lang));
     EXPECT_TRUE(Hulp::wachtTot(bovenInkt, lang)) << "drawing brought the ink over the panel";
     paneel->close();
+}
+
+// After logging in from the send panel the panel is in front with the
+// keyboard, not the slideshow that lay beneath the login window.
+TEST(Desktop, AfterTheLoginThePanelHasTheKeyboard) {
+    Ander vol("xlogo", {"-title", "Brimvel proef vol", "-geometry", "1920x1080+0+0"});
+    QList<quint32> v;
+    ASSERT_TRUE(Hulp::wachtTot([&] { return !(v = zoek("^Brimvel proef vol$", true)).isEmpty(); }, lang));
+    const quint32 slideshow = v.first();
+    ASSERT_TRUE(geefFocus(slideshow));
+    if (heeftWindowManager()) voerUit("wmctrl", {"-i", "-r", getal(int(slideshow)), "-b", "add,fullscreen"});
+
+    NepWebsite web;
+    Paneel::zetOmgeving({&web, [](const QString&) {}});
+    Paneel::toon(QString());
+    PaneelVenster* paneel = Paneel::venster();
+    const quint32 id = quint32(paneel->winId());
+    ASSERT_TRUE(Hulp::wachtTot([&] { return focus() == id; }, lang)) << "the panel has the keyboard";
+    paneel->model()->login();
+    ASSERT_TRUE(web.daarna);
+    {
+        // The login window of another process takes the keyboard, and closes once the login is seen.
+        Ander login("xlogo", {"-title", "Brimvel proef login", "-geometry", "500x400+700+300"});
+        QList<quint32> l;
+        ASSERT_TRUE(
+            Hulp::wachtTot([&] { return !(l = zoek("^Brimvel proef login$", true)).isEmpty(); }, lang));
+        ASSERT_TRUE(geefFocus(l.first()));
+    }
+    ASSERT_TRUE(Hulp::wachtTot([&] { return zoek("^Brimvel proef login$", true).isEmpty(); }, lang));
+    web.daarna();
+    EXPECT_TRUE(Hulp::wachtTot([&] { return focus() == id; }, lang)) << "the keyboard is elsewhere";
+    EXPECT_TRUE(Hulp::wachtTot([&] { return boven(id, slideshow); }, lang));
+    paneel->close();
+    Hulp::draai(50);
+    Paneel::zetOmgeving({});
 }
