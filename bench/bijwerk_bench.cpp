@@ -7,9 +7,9 @@
 // waited for a processor.
 //   QT_QPA_PLATFORM=offscreen build/bench/bijwerk_bench
 #include "basis/log.h"
+#include "hapering.h"
 #include "pakket.h"
 #include "platform/opslag.h"
-#include "hapering.h"
 #include "support/proefsite.h"
 #include "support/thuis.h"
 #include "update/bijwerker.h"

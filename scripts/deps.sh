@@ -10,7 +10,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build ccache g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-webengine-dev qcoro-qt6-dev
-  libxcb1-dev libxcb-keysyms1-dev x11proto-dev libfontconfig-dev
+  libxcb1-dev libxcb-keysyms1-dev libxcb-shape0-dev libxcb-xfixes0-dev x11proto-dev libfontconfig-dev
   libarchive-dev libssl-dev openssl libcpp-httplib-dev librsvg2-bin python3-markdown
   xvfb x11-utils x11-xserver-utils xcompmgr curl fonts-dejavu-core
 )
@@ -21,7 +21,7 @@ if [ "${1:-}" != run ]; then
     clang-format libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     x11-apps xdotool xclip imagemagick
-    openbox tint2 wmctrl trayer
+    openbox tint2 wmctrl trayer xfwm4 dbus-daemon
     dpkg-dev lintian desktop-file-utils appstream man-db
     python3
   )

@@ -17,7 +17,9 @@
 #include "platform/schermwachter.h"
 #include "platform/systeemvak.h"
 #include "platform/toetsenbord.h"
+#include "platform/venster.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QTimer>
@@ -60,14 +62,25 @@ QList<QWidget*> Gereedschap::bovenop() const {
         if (l->isVisible()) vensters.append(l);
     // The send panel floats above the overlays, the toolbar and notice above all.
     if (PaneelVenster* paneel = Paneel::venster(); paneel && paneel->isVisible()) vensters.append(paneel);
+    if (QWidget* vraag = QApplication::activeModalWidget(); vraag && vraag->isVisible())
+        vensters.append(vraag);
     if (balk_ && balk_->isVisible()) vensters.append(balk_.get());
     if (melding_) vensters.append(melding_);
     return vensters;
 }
 
 void Gereedschap::legBovenop() {
+    // The window manager stacks the send panel and the permission alert; the
+    // overlays, which it does not, then go just beneath them, so that the ink
+    // never covers them, and stay above everything else.
+    QWidget* bovenInkt = nullptr;
+    if (PaneelVenster* paneel = Paneel::venster(); paneel && paneel->isVisible()) bovenInkt = paneel;
+    if (QWidget* vraag = QApplication::activeModalWidget(); vraag && vraag->isVisible()) bovenInkt = vraag;
     for (QWidget* w : bovenop())
-        w->raise();
+        if (!bovenInkt || !qobject_cast<Laag*>(w)) w->raise();
+    if (bovenInkt)
+        for (Laag* l : lagen())
+            if (l->isVisible()) Venster::legOnder(l, bovenInkt);
 }
 
 void Gereedschap::start() {
@@ -163,7 +176,11 @@ void Gereedschap::meld(const QString& tekst) {
 }
 
 void Gereedschap::volgSchermen() {
-    if (!schermWachter_) schermWachter_ = std::make_unique<SchermWachter>([this] { maakLagen(); });
+    if (!schermWachter_)
+        schermWachter_ = std::make_unique<SchermWachter>([this] { maakLagen(); },
+                                                         [this] {
+                                                             if (balk_) balk_->volg(schermen_());
+                                                         });
 }
 
 void Gereedschap::kies(Stuk stuk) {
@@ -234,8 +251,10 @@ void Gereedschap::wisAlles() {
 }
 
 void Gereedschap::maakLagen() {
-    lagen_.bouw(schermen_(), *this, verborgen_);
-    geschiedenis_.leeg(); // the old steps name the old surfaces
+    const QList<Scherm> schermen = schermen_();
+    lagen_.bouw(schermen, *this, verborgen_);
+    if (balk_) balk_->volg(schermen); // also off a panel that came or grew
+    geschiedenis_.leeg();             // the old steps name the old surfaces
     pas();
     legBovenop(); // the new overlays were mapped over the toolbar and the notice
 }

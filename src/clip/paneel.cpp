@@ -53,6 +53,12 @@ PaneelVenster::PaneelVenster(const QString& beeld, Website& website, PaneelModel
     PaneelStijl::maakLicht(this);
     setAutoFillBackground(true);
     connect(vorm_, &PaneelVorm::hoogteVeranderd, this, &PaneelVenster::pasHoogte);
+    // The window manager gives the keyboard to whatever lay beneath the login
+    // window when it closes: the teacher goes on typing in the panel.
+    connect(model_, &PaneelModel::terugVanInloggen, this, [this] {
+        raise();
+        Toetsenbord::activeer(quint32(winId()));
+    });
     pasHoogte();
     // A question of Brimvel's, not a window of its own: no task bar entry, no minimise.
     Venster::zetBuitenTaakbalk(this);
@@ -115,7 +121,7 @@ void PaneelVenster::closeEvent(QCloseEvent* e) {
     if (!gesloten_) {
         gesloten_ = true;
         model_->gesloten();
-        Toetsenbord::geefTerug();
+        Toetsenbord::geefTerug(quint32(winId()));
     }
 }
 

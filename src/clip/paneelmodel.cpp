@@ -213,7 +213,9 @@ bool PaneelModel::kopieer(const std::function<void()>& sluit) {
 
 void PaneelModel::login() {
     website_.inloggen([zelf = QPointer<PaneelModel>(this)] {
-        if (zelf) zelf->laad();
+        if (!zelf) return;
+        Q_EMIT zelf->terugVanInloggen();
+        zelf->laad();
     });
     // The website calls back only for a login window it opened now; one that was open
     // already is only brought forward.

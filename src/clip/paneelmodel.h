@@ -109,6 +109,8 @@ public:
 
 Q_SIGNALS:
     void veranderd();
+    // A login started here succeeded: the login window has closed.
+    void terugVanInloggen();
 
 private:
     QCoro::Task<> laadTaak(quint64 nr);

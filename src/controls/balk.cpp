@@ -134,6 +134,17 @@ void Balk::plaats(const QList<Scherm>& schermen) {
     standaardPlek_ = linksOnder == Plek::balk(std::nullopt, size(), schermen);
 }
 
+void Balk::volg(const QList<Scherm>& schermen) {
+    schermen_ = schermen;
+    if (standaardPlek_) {
+        plaats(schermen);
+        return;
+    }
+    // A place the teacher chose stays chosen; a panel only pushes it aside.
+    if (const auto nu = Plek::balk(plek(), size(), schermen))
+        move(Plek::naarQt(*nu, size(), Schermen::hoofdHoogte()));
+}
+
 QPointF Balk::plek() const {
     return Plek::vanQt(geometry(), Schermen::hoofdHoogte());
 }

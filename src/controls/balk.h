@@ -38,6 +38,9 @@ public:
     void bewaarPlek();
     // The bottom-left corner in global points (y upwards).
     QPointF plek() const;
+    // The screens or their visible frames changed (a panel came, went or
+    // grew): the toolbar goes where it belongs on them now.
+    void volg(const QList<Scherm>& schermen);
     // Shows the menu button, for a desktop without a tray; the right click on
     // the grip opens the menu either way.
     void zetMenuKnop(bool zichtbaar);

@@ -2,6 +2,8 @@
 
 #include "platform/coords.h"
 
+#include <algorithm>
+
 namespace Plek {
 
 namespace {
@@ -17,11 +19,20 @@ qreal gecentreerd(const Scherm& scherm, qreal breedte) {
 
 } // namespace
 
+QPointF binnenZicht(QPointF linksOnder, QSizeF grootte, const Scherm& scherm) {
+    // y upwards: the visible frame's top() is its lowest edge. A window wider
+    // or taller than the frame keeps its left or bottom edge inside.
+    const QRectF& z = scherm.zicht;
+    const qreal x = std::max(z.left(), std::min(linksOnder.x(), z.right() - grootte.width()));
+    const qreal y = std::max(z.top(), std::min(linksOnder.y(), z.bottom() - grootte.height()));
+    return {x, y};
+}
+
 std::optional<QPointF> balk(std::optional<QPointF> bewaard, QSizeF grootte, const QList<Scherm>& schermen) {
     if (bewaard) {
         for (const Scherm& s : schermen) {
             const QRectF veilig = s.frame.adjusted(randMarge, randMarge, -randMarge, -randMarge);
-            if (binnen(veilig, *bewaard)) return bewaard;
+            if (binnen(veilig, *bewaard)) return binnenZicht(*bewaard, grootte, s);
         }
     }
     if (schermen.isEmpty()) return std::nullopt;

@@ -21,9 +21,12 @@ inline constexpr qreal balkBoven = 12;
 inline constexpr qreal meldingBoven = 130;
 
 // The toolbar's corner: the stored one when it lies on a screen and clear of
-// its edges, otherwise centred on the first screen's visible frame. Nothing
-// without screens.
+// its edges (moved just far enough to lie within that screen's visible frame,
+// off the desktop's panels), otherwise centred on the first screen's visible
+// frame. Nothing without screens.
 std::optional<QPointF> balk(std::optional<QPointF> bewaard, QSizeF grootte, const QList<Scherm>& schermen);
+// The corner moved just far enough for the window to lie within the screen's visible frame.
+QPointF binnenZicht(QPointF linksOnder, QSizeF grootte, const Scherm& scherm);
 // The notice's corner: centred on the first screen's visible frame, however wide.
 std::optional<QPointF> melding(QSizeF grootte, const QList<Scherm>& schermen);
 

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 // The transparent window over one screen, holding that screen's drawing
 // surface. It floats above ordinary windows on every desktop, lets clicks
 // through while pointing, and takes the keyboard only for the selection tools.
@@ -20,7 +22,23 @@ public:
     // Follows the chosen tool: click-through, focus, background, cursor.
     void pasAan(Stuk gekozen);
 
+    // Without a compositor the window cannot be see-through: it then takes
+    // the shape of its ink instead (see InktVorm).
+    void zetGevormd(bool gevormd);
+    bool gevormd() const { return gevormd_; }
+    // Called when the pointer, held for this window, is over another screen.
+    void zetBuiten(std::function<void()> buiten) { buiten_ = std::move(buiten); }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
 private:
+    void meldZichtbaar();
+
     Scherm scherm_;
     Tekenvlak* vlak_;
+    bool gevormd_ = false;
+    std::function<void()> buiten_;
 };

@@ -1,14 +1,58 @@
 #include "drawing/lagen.h"
 
+#include "basis/log.h"
 #include "drawing/laag.h"
 #include "drawing/tekenvlak.h"
+#include "platform/samensteller.h"
+#include "platform/venster.h"
+
+#include <QApplication>
+#include <QCursor>
+
+Lagen::Lagen() {
+    // Held again now and then: a menu of this program takes the pointer for
+    // itself and lets it go when it closes.
+    grijpen_.setInterval(400);
+    QObject::connect(&grijpen_, &QTimer::timeout, &ontvanger_, [this] { volgMuis(); });
+}
 
 Lagen::~Lagen() {
     ruimOp();
 }
 
 void Lagen::ruimOp() {
-    qDeleteAll(std::exchange(lijst_, {}));
+    const QList<Laag*> weg = std::exchange(lijst_, {});
+    volgMuis();
+    qDeleteAll(weg);
+}
+
+void Lagen::zetGevormd(bool gevormd) {
+    gevormd_ = gevormd;
+    for (Laag* l : lijst_)
+        l->zetGevormd(gevormd);
+    if (gemeld_ != gevormd) {
+        gemeld_ = gevormd;
+        Log::schrijf(gevormd
+                         ? QStringLiteral("Lagen: geen compositor, de vensters hebben de vorm van de inkt "
+                                          "(markeerstift gearceerd)")
+                         : QStringLiteral("Lagen: doorzichtig, een compositor toont wat eronder ligt"));
+    }
+    volgMuis();
+}
+
+void Lagen::volgMuis() {
+    bool getoond = false;
+    for (Laag* l : lijst_)
+        getoond |= l->isVisible();
+    if (!gevormd_ || gekozen_ == Stuk::wijs || !getoond) {
+        grijpen_.stop();
+        if (std::exchange(gegrepen_, false)) Venster::laatMuisLos();
+        return;
+    }
+    grijpen_.start();
+    // Not while a menu of ours has it, nor in the middle of a click or a stroke.
+    if (QApplication::activePopupWidget() || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+    if (Laag* doel = onder(QCursor::pos()); doel && doel->isVisible()) gegrepen_ = Venster::grijpMuis(doel);
 }
 
 void Lagen::bouw(const QList<Scherm>& schermen, Baas& baas, bool verborgen) {
@@ -17,8 +61,16 @@ void Lagen::bouw(const QList<Scherm>& schermen, Baas& baas, bool verborgen) {
     for (Laag* o : oud)
         o->vlak()->rondAf();
     const qreal hoofdHoogte = Schermen::hoofdHoogte();
+    Samensteller& samensteller = Samensteller::shared();
+    if (!gemeld_) {
+        QObject::connect(&samensteller, &Samensteller::veranderd, &ontvanger_,
+                         [this](bool actief) { zetGevormd(!actief); });
+    }
+    gevormd_ = !samensteller.actief();
     for (const Scherm& s : schermen) {
         auto* laag = new Laag(s, baas, hoofdHoogte);
+        laag->zetGevormd(gevormd_);
+        laag->zetBuiten([this] { volgMuis(); });
         for (Laag* o : oud)
             if (o->scherm().frame == s.frame) {
                 laag->vlak()->neemOver(*o->vlak());
@@ -32,6 +84,8 @@ void Lagen::bouw(const QList<Scherm>& schermen, Baas& baas, bool verborgen) {
     }
     for (Laag* o : oud)
         o->close(); // deletes itself
+    gekozen_ = baas.gekozen();
+    zetGevormd(gevormd_);
 }
 
 bool Lagen::heeftInkt() const {
@@ -41,8 +95,10 @@ bool Lagen::heeftInkt() const {
 }
 
 void Lagen::pasAan(Stuk gekozen) {
+    gekozen_ = gekozen;
     for (Laag* l : lijst_)
         l->pasAan(gekozen);
+    volgMuis();
 }
 
 void Lagen::toon() {
@@ -50,11 +106,13 @@ void Lagen::toon() {
         l->show();
         l->raise();
     }
+    volgMuis();
 }
 
 void Lagen::verberg() {
     for (Laag* l : lijst_)
         l->hide();
+    volgMuis();
 }
 
 Laag* Lagen::onder(QPoint muis) const {

@@ -4,7 +4,11 @@
 #include "platform/schermen.h"
 
 #include <QList>
+#include <QObject>
 #include <QPoint>
+#include <QTimer>
+
+#include <optional>
 
 class Baas;
 class Laag;
@@ -12,7 +16,7 @@ class Laag;
 // The overlays of all screens, one per screen in the order of the screens.
 class Lagen {
 public:
-    Lagen() = default;
+    Lagen();
     Lagen(const Lagen&) = delete;
     Lagen& operator=(const Lagen&) = delete;
     ~Lagen();
@@ -33,6 +37,20 @@ public:
     // Deletes every overlay at once.
     void ruimOp();
 
+    // Whether the overlays are shaped to their ink (no compositor runs).
+    bool gevormd() const { return gevormd_; }
+
 private:
+    void zetGevormd(bool gevormd);
+    // Shaped overlays see the pointer only where their ink is: while a tool
+    // that draws is chosen, the pointer is held for the overlay under it.
+    void volgMuis();
+
     QList<Laag*> lijst_;
+    Stuk gekozen_ = Stuk::wijs;
+    bool gevormd_ = false;
+    std::optional<bool> gemeld_;
+    bool gegrepen_ = false;
+    QTimer grijpen_;
+    QObject ontvanger_; // for the compositor's signal, gone with the overlays
 };

@@ -1,5 +1,7 @@
 #include "platform/bovenwacht.h"
 
+#include "platform/venster.h"
+
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QHash>
@@ -79,7 +81,7 @@ bool Bovenwacht::bedekt() {
     if (!verbinding_) return false;
     QList<xcb_window_t> ons;
     for (QWidget* w : vensters_())
-        if (w && w->isVisible()) ons.append(xcb_window_t(w->winId()));
+        if (w && w->isVisible()) ons.append(xcb_window_t(Venster::buitenste(w))); // a frame, if managed
     if (ons.isEmpty()) return false;
 
     Antwoord<xcb_query_tree_reply_t> boom(

@@ -2,8 +2,20 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSocketNotifier>
+#include <QtGui/qguiapplication_platform.h>
 
-SchermWachter::SchermWachter(std::function<void()> veranderd, QObject* ouder) : QObject(ouder) {
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+SchermWachter::SchermWachter(std::function<void()> veranderd, std::function<void()> werkruimte,
+                             QObject* ouder)
+    : QObject(ouder) {
+    werkUitstel_.setSingleShot(true);
+    werkUitstel_.setInterval(0);
+    connect(&werkUitstel_, &QTimer::timeout, this, werkruimte ? std::move(werkruimte) : veranderd);
     uitstel_.setSingleShot(true);
     uitstel_.setInterval(0);
     connect(&uitstel_, &QTimer::timeout, this, std::move(veranderd));
@@ -15,6 +27,53 @@ SchermWachter::SchermWachter(std::function<void()> veranderd, QObject* ouder) : 
     });
     connect(qGuiApp, &QGuiApplication::screenRemoved, &uitstel_, qOverload<>(&QTimer::start));
     connect(qGuiApp, &QGuiApplication::primaryScreenChanged, &uitstel_, qOverload<>(&QTimer::start));
+    volgWerkruimte();
+}
+
+SchermWachter::~SchermWachter() {
+    if (verbinding_) xcb_disconnect(verbinding_);
+}
+
+void SchermWachter::volgWerkruimte() {
+    if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) return;
+    // A connection of its own, so that the root window's property changes are
+    // asked for without changing what Qt's connection receives.
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return;
+    }
+    verbinding_ = c;
+    auto atoom = [c](const char* naam) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(naam)), naam), nullptr);
+        const quint32 a = r ? r->atom : 0;
+        free(r);
+        return a;
+    };
+    werkruimte_ = atoom("_NET_WORKAREA");
+    const xcb_window_t wortel = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const uint32_t masker = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, wortel, XCB_CW_EVENT_MASK, &masker);
+    xcb_flush(c);
+    melder_ = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, this);
+    connect(melder_, &QSocketNotifier::activated, this, &SchermWachter::lees);
+}
+
+void SchermWachter::lees() {
+    bool anders = false;
+    while (xcb_generic_event_t* e = xcb_poll_for_event(verbinding_)) {
+        if ((e->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+            const xcb_atom_t a = reinterpret_cast<xcb_property_notify_event_t*>(e)->atom;
+            anders |= a == werkruimte_;
+        }
+        free(e);
+    }
+    if (xcb_connection_has_error(verbinding_)) {
+        melder_->setEnabled(false);
+        return;
+    }
+    if (anders) werkUitstel_.start();
 }
 
 void SchermWachter::volg(QScreen* s) {

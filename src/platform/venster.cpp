@@ -5,10 +5,14 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
+
+#include <algorithm>
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -108,6 +112,103 @@ bool neemToetsenbord(QWidget* ontvanger) {
     if (venster->setKeyboardGrabEnabled(true)) return true;
     ontvanger->releaseKeyboard();
     return false;
+}
+
+void zetVorm(QWidget* venster, const QVector<QRect>& pixels) {
+    xcb_connection_t* c = verbinding();
+    if (!c) return;
+    const xcb_window_t id = static_cast<xcb_window_t>(venster->winId());
+    std::vector<xcb_rectangle_t> rechthoeken;
+    rechthoeken.reserve(size_t(pixels.size()));
+    for (const QRect& r : pixels)
+        rechthoeken.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+    // A shape of many rectangles goes in parts that each fit in one request:
+    // the first sets, the others add.
+    const size_t perDeel = std::max<size_t>(1, (xcb_get_maximum_request_length(c) * 4 - 64) / 8);
+    size_t van = 0;
+    do {
+        const size_t n = std::min(perDeel, rechthoeken.size() - van);
+        xcb_shape_rectangles(c, van == 0 ? XCB_SHAPE_SO_SET : XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING,
+                             XCB_CLIP_ORDERING_UNSORTED, id, 0, 0, uint32_t(n), rechthoeken.data() + van);
+        van += n;
+    } while (van < rechthoeken.size());
+    xcb_flush(c);
+}
+
+void wisVorm(QWidget* venster) {
+    xcb_connection_t* c = verbinding();
+    if (!c) return;
+    xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, static_cast<xcb_window_t>(venster->winId()), 0,
+                   0, XCB_NONE);
+    xcb_flush(c);
+}
+
+void meldBlootgesteld(QWidget* venster) {
+    xcb_connection_t* c = verbinding();
+    if (!c) return;
+    // xcb_send_event sends 32 bytes, more than the expose event's structure.
+    union {
+        xcb_expose_event_t e;
+        char bytes[32];
+    } u{};
+    xcb_expose_event_t& e = u.e;
+    e.response_type = XCB_EXPOSE;
+    e.window = static_cast<xcb_window_t>(venster->winId());
+    const QSize maat = venster->size() * venster->devicePixelRatio();
+    e.width = uint16_t(maat.width());
+    e.height = uint16_t(maat.height());
+    xcb_send_event(c, 0, e.window, XCB_EVENT_MASK_EXPOSURE, u.bytes);
+    xcb_flush(c);
+}
+
+quint32 buitenste(QWidget* venster) {
+    xcb_connection_t* c = verbinding();
+    xcb_window_t w = static_cast<xcb_window_t>(venster->winId());
+    if (!c) return w;
+    // A frame is seldom more than two windows deep (some window managers nest one).
+    for (int diepte = 0; diepte < 8; ++diepte) {
+        xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        const xcb_window_t ouder = r ? r->parent : XCB_NONE;
+        const xcb_window_t wortel = r ? r->root : XCB_NONE;
+        free(r);
+        if (ouder == XCB_NONE || ouder == wortel) break;
+        w = ouder;
+    }
+    return w;
+}
+
+void legOnder(QWidget* venster, QWidget* boven) {
+    xcb_connection_t* c = verbinding();
+    if (!c) return;
+    const uint32_t waarden[] = {buitenste(boven), XCB_STACK_MODE_BELOW};
+    xcb_configure_window(c, static_cast<xcb_window_t>(venster->winId()),
+                         XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, waarden);
+    xcb_flush(c);
+}
+
+bool grijpMuis(QWidget* venster) {
+    xcb_connection_t* c = verbinding();
+    if (!c) return false;
+    // Owner events: over the toolbar, the panel or ink of our own the pointer
+    // works as always; everywhere else its events come to `venster`.
+    const uint16_t masker = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                            XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
+                            XCB_EVENT_MASK_LEAVE_WINDOW;
+    xcb_grab_pointer_reply_t* r = xcb_grab_pointer_reply(
+        c,
+        xcb_grab_pointer(c, 1, static_cast<xcb_window_t>(venster->winId()), masker, XCB_GRAB_MODE_ASYNC,
+                         XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+        nullptr);
+    const bool gelukt = r && r->status == XCB_GRAB_STATUS_SUCCESS;
+    free(r);
+    return gelukt;
+}
+
+void laatMuisLos() {
+    xcb_connection_t* c = verbinding();
+    if (!c) return;
+    xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+    xcb_flush(c);
 }
 
 void geefToetsenbordTerug(QWidget* ontvanger) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QRect>
+#include <QVector>
+
 class QWidget;
 
 // What Qt has no words for: windows that float above everything on every
@@ -28,5 +31,28 @@ void zetFocus(QWidget* venster, bool neemtFocus);
 // the window that had them. False when another program holds the keyboard.
 bool neemToetsenbord(QWidget* ontvanger);
 void geefToetsenbordTerug(QWidget* ontvanger);
+
+// The window's bounding shape, in its own device pixels: only these pixels
+// are shown and only they take the pointer. An empty list hides the whole
+// window while it stays mapped.
+void zetVorm(QWidget* venster, const QVector<QRect>& pixels);
+// The whole window again.
+void wisVorm(QWidget* venster);
+// Tells the window that all of it can be seen (an expose event to itself),
+// as the X server does not for a window whose shape is empty.
+void meldBlootgesteld(QWidget* venster);
+
+// The child of the root window that holds `venster`: its window manager's
+// frame, or the window itself when it has none. What the X server stacks.
+quint32 buitenste(QWidget* venster);
+// Puts `venster` (one that no window manager stacks) just below the window
+// `boven` is shown in: above everything `boven` is above, yet beneath it.
+void legOnder(QWidget* venster, QWidget* boven);
+
+// Every pointer event that does not fall on a window of this process goes to
+// `venster` (the X pointer grab with owner events). False when another
+// program holds the pointer.
+bool grijpMuis(QWidget* venster);
+void laatMuisLos();
 
 } // namespace Venster

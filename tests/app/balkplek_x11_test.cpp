@@ -134,11 +134,12 @@ struct TweedeScherm {
 
 TEST_F(AppX11, APlaceOnAScreenThatIsGoneGivesTheDefaultPlace) {
     ASSERT_EQ(QGuiApplication::screens().size(), 2);
-    // On the second monitor, well inside it.
-    Instellingen::zet(Instellingen::balkX, 2300.0);
+    // On the second monitor, well inside it (the whole toolbar: one that would
+    // stick out is pulled in).
+    Instellingen::zet(Instellingen::balkX, 2000.0);
     Instellingen::zet(Instellingen::balkY, 300.0);
     start();
-    EXPECT_EQ(app->balk()->plek(), QPointF(2300, 300));
+    EXPECT_EQ(app->balk()->plek(), QPointF(2000, 300));
 
     TweedeScherm tweede;
     app.reset();
