@@ -32,9 +32,9 @@ public:
 
 private:
     bool schrijf() {
+        QDir().mkpath(QFileInfo(pad_).absolutePath()); // a failure shows up below
         const QByteArray inhoud = alsTekst();
         if (inhoud.isNull()) return mislukt(QStringLiteral("no temporary file to write the settings in"));
-        QDir().mkpath(QFileInfo(pad_).absolutePath()); // a failure shows up below
         // Whole or not at all: the new file takes the old one's place only
         // once it is written. A read-only file stays as it is.
         QSaveFile bestand(pad_);
@@ -48,7 +48,8 @@ private:
     // Every value held, in QSettings' own file format: QSettings writes them
     // to a private file, never merging with what lies on disk now.
     QByteArray alsTekst() const {
-        const QTemporaryDir map;
+        // Beside the settings file, not in TMPDIR: that one may belong to someone else.
+        const QTemporaryDir map(QFileInfo(pad_).absolutePath() + QStringLiteral("/.Brimvel.conf-XXXXXX"));
         if (!map.isValid()) return {};
         const QString tijdelijk = map.filePath("Brimvel.conf");
         {

@@ -45,9 +45,11 @@ QList<quint32> wortelGetallen(xcb_connection_t* c, xcb_window_t wortel, const ch
 // Qt leaves it out of a screen's available geometry when there are several
 // monitors, as one rectangle cannot say which monitor a panel is on.
 std::optional<QRect> werkruimte() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11) return std::nullopt;
-    xcb_connection_t* c = x11->connection();
+    // Only on the X server itself: the offscreen platform answers the X11 interface without a connection.
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return std::nullopt;
     const xcb_window_t wortel = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const QList<quint32> gebieden = wortelGetallen(c, wortel, "_NET_WORKAREA");
     const QList<quint32> bureau = wortelGetallen(c, wortel, "_NET_CURRENT_DESKTOP");

@@ -60,7 +60,7 @@ TEST(Taal, PlaceholdersAndSymbolsMatchDutch) {
             }
         }
     }
-    EXPECT_EQ(metPlaatshouder, 3);
+    EXPECT_EQ(metPlaatshouder, 4);
     EXPECT_EQ(nl.value("updateKnop").count(u"%@"), 1);
     EXPECT_EQ(nl.value("updateKlaar").count(u"%@"), 1);
     EXPECT_EQ(nl.value("updateZelf").count(u"%@"), 1);

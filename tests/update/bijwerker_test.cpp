@@ -534,7 +534,8 @@ TEST_F(BijwerkerTest, AFailedInstallIsToldOnceAndNotRetriedForever) {
     EXPECT_FALSE(kijk(*volgende, false));
     EXPECT_FALSE(kijk(*volgende, true));
     EXPECT_EQ(meldingen.size(), 1);
-    EXPECT_EQ(log(), QStringList(2, "Update 1.5.0 overgeslagen: installeren lukte hier eerder niet"));
+    // Both checks said so; the log writes the repeat as a count once another line comes.
+    EXPECT_EQ(log(), QStringList{"Update 1.5.0 overgeslagen: installeren lukte hier eerder niet"});
     // A newer version than that one is offered again.
     bied("1.6.0");
     EXPECT_TRUE(kijk(*volgende, false));
