@@ -141,6 +141,7 @@ QCoro::Task<std::optional<Antwoord>> Site::api(QString method, QString pad, std:
     const qint64 nr = volgend_++;
     auto open = std::make_shared<Open>(Open{pad, std::nullopt, false, Wachtlijst(this)});
     open_.insert(nr, open);
+    kijkHartslag();
     QJsonObject bericht{{"soort", "api"}, {"nr", nr}, {"method", method}, {"pad", pad}};
     if (body) bericht.insert("body", *body);
     stuur(bericht);
@@ -148,6 +149,7 @@ QCoro::Task<std::optional<Antwoord>> Site::api(QString method, QString pad, std:
         if (std::shared_ptr<Open> o = open_.take(nr)) {
             Log::schrijf("API " + o->pad + ": geen antwoord van het webproces");
             beeindig(o, std::nullopt);
+            kijkHartslag();
         }
     });
     while (!open->klaar)
@@ -189,6 +191,11 @@ void Site::doe(const QJsonObject& bericht) {
             beeindig(o, Bericht::uitVeld(bericht.value("antwoord")));
         // A web process that answers is a healthy one.
         pauze_ = 1'000;
+        kijkHartslag();
+    } else if (soort == "vensters") {
+        vensters_ = bericht.value("aantal").toInt();
+        vensterGevraagd_ = false;
+        kijkHartslag();
     } else if (soort == "melding") {
         melder_(bericht.value("tekst").toString());
     } else if (soort == "ingelogd") {
@@ -228,10 +235,17 @@ void Site::weg(const QString& reden) {
         beeindig(it.value(), std::nullopt);
     }
     daarna_.clear();
+    vensters_ = 0;
+    vensterGevraagd_ = false;
+    kijkHartslag();
     verbinding_.wekAlle();
     if (opgeruimd_) return;
     herstart_.start(pauze_);
     pauze_ = std::min(pauze_ * 2, 60'000);
+}
+
+void Site::kijkHartslag() {
+    hartslag_.zetNodig(!open_.isEmpty() || vensters_ > 0 || vensterGevraagd_);
 }
 
 void Site::inloggen(std::function<void()> daarna) {
@@ -240,6 +254,8 @@ void Site::inloggen(std::function<void()> daarna) {
     [](QPointer<Site> zelf, qint64 nr, std::function<void()> daarna) -> QCoro::Task<> {
         if (!zelf || !co_await zelf->verbind() || !zelf) co_return;
         if (daarna) zelf->daarna_.insert(nr, std::move(daarna));
+        zelf->vensterGevraagd_ = true;
+        zelf->kijkHartslag();
         zelf->stuur({{"soort", "inloggen"}, {"nr", nr}});
     }(this, nr, std::move(daarna));
 }
@@ -248,6 +264,8 @@ void Site::gereedschapVenster() {
     if (opgeruimd_) return;
     [](QPointer<Site> zelf) -> QCoro::Task<> {
         if (!zelf || !co_await zelf->verbind() || !zelf) co_return;
+        zelf->vensterGevraagd_ = true;
+        zelf->kijkHartslag();
         zelf->stuur({{"soort", "gereedschap"}});
     }(this);
 }

@@ -10,6 +10,12 @@ Webdienst::Webdienst(QLocalSocket* socket, Websessie::Opties opties, QObject* ou
     sessie_.zetMelder([this](const QString& tekst) { stuur({{"soort", "melding"}, {"tekst", tekst}}); });
     connect(socket_, &QLocalSocket::readyRead, this, &Webdienst::ontvang);
     connect(socket_, &QLocalSocket::disconnected, this, &Webdienst::klaar);
+    // Brimvel watches this process for a hang only while a window of it is open.
+    connect(&sessie_, &Websessie::venstersVeranderd, this, &Webdienst::meldVensters);
+}
+
+void Webdienst::meldVensters() {
+    stuur({{"soort", "vensters"}, {"aantal", sessie_.aantalVensters()}});
 }
 
 Webdienst::~Webdienst() {
@@ -47,8 +53,10 @@ void Webdienst::doe(const QJsonObject& bericht) {
         sessie_.start();
     } else if (soort == "inloggen") {
         sessie_.inloggen([this, nr] { stuur({{"soort", "ingelogd"}, {"nr", nr}}); });
+        meldVensters(); // also when the open window only came forward, or none could open
     } else if (soort == "gereedschap") {
         sessie_.gereedschapVenster();
+        meldVensters();
     }
 }
 

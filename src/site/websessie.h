@@ -59,12 +59,18 @@ public:
     LoginVenster* loginVenster() const { return loginVenster_; }
     // The tools windows still open; a closed one is deleted.
     const QList<QWidget*>& open() const { return open_; }
+    // The login and tools windows open now.
+    int aantalVensters() const { return int(open_.size()) + (loginVenster_ ? 1 : 0); }
 
     // Closes the windows and pages, then the profile; Qt wants them in that order. Afterwards
     // requests return nothing and no window opens.
     void ruimOp();
 
     static constexpr const char* extensiePad = "/api/leerkracht/extensie";
+
+Q_SIGNALS:
+    // A login or tools window opened or closed.
+    void venstersVeranderd();
 
 private:
     QCoro::Task<> speurLogin(QPointer<LoginVenster> venster, std::function<void()> daarna);
