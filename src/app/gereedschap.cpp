@@ -212,8 +212,8 @@ void Gereedschap::wisAlles() {
 }
 
 void Gereedschap::maakLagen() {
-    lagen_.bouw(schermen_(), *this, verborgen_);
-    geschiedenis_.leeg(); // the old steps name the old surfaces
+    lagen_.bouw(schermen_(), *this, verborgen_, &geschiedenis_);
+    geschiedenis_.ruimOp(); // steps of surfaces that went with their ink
     pas();
     legBovenop(); // the new overlays were mapped over the toolbar and the notice
 }

@@ -114,12 +114,16 @@ void Tekenvlak::zetStrepen(const Strepen& strepen) {
 }
 
 void Tekenvlak::neemOver(Tekenvlak& oud) {
-    // The same screen at the same scale: its image shows this list already.
+    // The same screen at the same scale: its image shows this list already,
+    // and the images kept for undoing its clears fit this surface too.
     if (!inkt_.wissel(oud.inkt_)) {
         zetStrepen(oud.strepen_);
+        Bewaarde::gedeeld().vergeet(&oud);
+        oud.strepen_.clear();
         return;
     }
     // `oud` now holds this surface's blank image.
+    Bewaarde::gedeeld().verhuis(&oud, this);
     strepen_ = std::exchange(oud.strepen_, {});
     update();
 }

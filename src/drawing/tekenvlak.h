@@ -34,7 +34,8 @@ public:
     // Replaces the whole list and draws it afresh.
     void zetStrepen(const Strepen& strepen);
     // Takes over the ink of the surface that covered this screen before,
-    // image and all when size and scale are the same; `oud` is left empty.
+    // image and all (with the images kept for undoing its clears) when size
+    // and scale are the same; `oud` is left empty.
     void neemOver(Tekenvlak& oud);
 
     // The tool changed: background, label and cursor follow; the ink stays
