@@ -21,7 +21,8 @@ QColor metAlpha(QColor c, qreal a) {
 } // namespace
 
 Tekenvlak::Tekenvlak(Baas& baas, QSizeF grootte, qreal schaal, QWidget* ouder)
-    : QWidget(ouder), baas_(baas), inkt_(grootte, schaal), keuze_(grootte.toSize().height(), schaal) {
+    : QWidget(ouder), baas_(baas), inkt_(grootte, schaal), keuze_(grootte.toSize().height(), schaal),
+      getoond_(baas.gekozen()) {
     resize(grootte.toSize());
     setAttribute(Qt::WA_TranslucentBackground);
     // Moves without a button tell that a gesture's release went elsewhere.
@@ -132,11 +133,22 @@ void Tekenvlak::gereedschapVeranderd() {
     // Whatever the teacher was doing with the old tool is over; what was
     // drawn of it stays as a finished stroke.
     rondAf();
-    if (isKeuze(baas_.gekozen()))
+    const Stuk nu = baas_.gekozen();
+    if (isKeuze(nu))
         setCursor(Qt::CrossCursor);
     else
         unsetCursor();
-    update();
+    // Only what looks different is painted again: the dim of the selection
+    // tools coming or going covers the screen, the explanation changes within
+    // its box, and the drawing tools all look alike (a full-screen repaint
+    // costs the X server tens of milliseconds per screen).
+    const Stuk was = std::exchange(getoond_, nu);
+    if (isKeuze(was) != isKeuze(nu))
+        update();
+    else if (isKeuze(nu) && was != nu) {
+        const QRect oud = uitleg(was).doos.toAlignedRect(); // measured one tool at a time
+        update(uitleg(nu).doos.toAlignedRect().united(oud).adjusted(-1, -1, 1, 1));
+    }
 }
 
 void Tekenvlak::rondAf() {

@@ -103,5 +103,6 @@ private:
     std::optional<LopendeStreep> bezig_;
     bool gummen_ = false;
     KeuzeGebaar keuze_;
+    Stuk getoond_; // the tool whose look is on screen
     mutable std::optional<Uitleg> uitleg_;
 };

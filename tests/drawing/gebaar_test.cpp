@@ -316,3 +316,46 @@ TEST(Gebaar, SelectionEdgesAreDashedEightOnSixOff) {
             EXPECT_NEAR(lopen[i] / 4.0, i % 2 == 0 ? 8.0 : 6.0, 0.5) << "run " << i;
     }
 }
+
+// A tool change paints again only what looks different: the dim of the
+// selection tools comes and goes over the whole screen, their explanation
+// within its box, and the drawing tools look alike.
+TEST(Gebaar, AToolChangeRepaintsOnlyWhatLooksDifferent) {
+    struct Verf : QObject {
+        QRegion geverfd;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) geverfd += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } verf;
+    Gebaren g(2.0);
+    g.scherm.beeld(); // the first paint
+    g.vlak.installEventFilter(&verf);
+    const QRegion alles(g.vlak.rect());
+    struct Geval {
+        Stuk naar;
+        enum { niets, deel, alles } verwacht;
+    };
+    const Geval gevallen[] = {{Stuk::markeer, Geval::niets}, {Stuk::gum, Geval::niets},
+                              {Stuk::wijs, Geval::niets},    {Stuk::knip, Geval::alles},
+                              {Stuk::lasso, Geval::deel},    {Stuk::pen, Geval::alles}};
+    for (const Geval& geval : gevallen) {
+        SCOPED_TRACE(int(geval.naar));
+        verf.geverfd = {};
+        g.kies(geval.naar);
+        EXPECT_EQ(g.afwijking(), 0);
+        switch (geval.verwacht) {
+        case Geval::niets:
+            EXPECT_TRUE(verf.geverfd.isEmpty());
+            break;
+        case Geval::deel:
+            EXPECT_FALSE(verf.geverfd.isEmpty());
+            EXPECT_LT(verf.geverfd.boundingRect().height(), g.vlak.height() / 2);
+            break;
+        case Geval::alles:
+            EXPECT_EQ(verf.geverfd, alles);
+            break;
+        }
+    }
+    g.vlak.removeEventFilter(&verf);
+}
