@@ -41,6 +41,38 @@ QRect Tekenvlak::naarWidget(const QRectF& vlakGebied) const {
 
 // ---- the ink list ----
 
+QRegion Tekenvlak::inktGebied(const Strepen& strepen) const {
+    // Cells of 64 points, each marked where a stroke's ink may reach: a
+    // region of thousands of stroke rectangles would cost more to build than
+    // the few pixels it spares, and a screen-wide rectangle paints far too much.
+    constexpr int cel = 64;
+    const int breed = (width() + cel - 1) / cel, hoog = (height() + cel - 1) / cel;
+    if (breed <= 0 || hoog <= 0) return {};
+    std::vector<char> aan(size_t(breed) * size_t(hoog), 0);
+    for (const StreepPtr& s : strepen) {
+        const QRect r = naarWidget(s->inktGrenzen());
+        if (r.isEmpty()) continue;
+        for (int y = r.top() / cel; y <= r.bottom() / cel; ++y)
+            std::fill_n(aan.begin() + y * breed + r.left() / cel, r.right() / cel - r.left() / cel + 1, 1);
+    }
+    std::vector<QRect> rechthoeken;
+    for (int y = 0; y < hoog; ++y)
+        for (int x = 0; x < breed;) {
+            if (!aan[size_t(y * breed + x)]) {
+                ++x;
+                continue;
+            }
+            int tot = x;
+            while (tot < breed && aan[size_t(y * breed + tot)])
+                ++tot;
+            rechthoeken.push_back(QRect(x * cel, y * cel, (tot - x) * cel, cel) & rect());
+            x = tot;
+        }
+    QRegion uit;
+    uit.setRects(rechthoeken.data(), int(rechthoeken.size()));
+    return uit;
+}
+
 Tekenvlak::~Tekenvlak() {
     Bewaarde::gedeeld().vergeet(this);
 }
@@ -54,7 +86,7 @@ void Tekenvlak::voegToe(const Strepen& nieuw) {
         else
             inkt_.herbouwVerdeeld(nieuw);
         strepen_ = nieuw;
-        update();
+        update(inktGebied(strepen_));
         return;
     }
     QRect vuil;
@@ -104,7 +136,7 @@ Strepen Tekenvlak::neemAlles() {
     if (alles.isEmpty()) return alles;
     // Kept for an undo of the clear.
     Bewaarde::gedeeld().bewaar(this, alles, inkt_.neemBeeld());
-    update();
+    update(inktGebied(alles));
     return alles;
 }
 

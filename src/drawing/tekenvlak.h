@@ -84,6 +84,8 @@ private:
     // Erases at a point; the widget rectangle to repaint, empty when nothing was hit.
     QRect gum(QPointF punt);
     QRect naarWidget(const QRectF& vlakGebied) const;
+    // Where these strokes' ink may lie, in cells: what a clear or its undo repaints.
+    QRegion inktGebied(const Strepen& strepen) const;
     void schilderMet(QPainter& p, const QRegion& gebied, const Inktbeeld& inkt) const;
     void schilderIn(QPainter& p, const QRect& gebied, const Inktbeeld& inkt) const;
     void schilderAchtergrond(QPainter& p, const QRect& gebied) const;
