@@ -1,5 +1,6 @@
 #include "app/gereedschap.h"
 
+#include "basis/kleuren.h"
 #include "basis/log.h"
 #include "basis/taal.h"
 #include "clip/paneel.h"
@@ -41,9 +42,7 @@ Gereedschap::~Gereedschap() {
 }
 
 const QList<QColor>& Gereedschap::kleuren() {
-    static const QList<QColor> palet = {QColor(214, 58, 111), QColor(27, 95, 217), QColor(12, 138, 87),
-                                        QColor(23, 44, 73)};
-    return palet;
+    return Kleuren::pen();
 }
 
 void Gereedschap::pas() {

@@ -1,5 +1,6 @@
 #include "drawing/tekenvlak.h"
 
+#include "basis/kleuren.h"
 #include "basis/taal.h"
 #include "drawing/bewaard.h"
 #include "drawing/gum.h"
@@ -12,8 +13,6 @@
 #include <QTabletEvent>
 
 namespace {
-const QColor navy(23, 44, 73);
-
 QColor metAlpha(QColor c, qreal a) {
     c.setAlphaF(float(a));
     return c;
@@ -333,7 +332,8 @@ void Tekenvlak::paintEvent(QPaintEvent* e) {
 
 void Tekenvlak::schilderAchtergrond(QPainter& p, const QRect& gebied) const {
     // Clear enough to see through, but never fully transparent.
-    const QColor kleur = isKeuze(baas_.gekozen()) ? metAlpha(navy, 0.12) : QColor::fromRgbF(0, 0, 0, 0.004f);
+    const QColor kleur =
+        isKeuze(baas_.gekozen()) ? metAlpha(Kleuren::navy(), 0.12) : QColor::fromRgbF(0, 0, 0, 0.004f);
     p.fillRect(gebied, kleur);
 }
 
@@ -410,7 +410,7 @@ void Tekenvlak::schilderUitleg(QPainter& p, const QRect& gebied) const {
     if (!u.doos.intersects(QRectF(gebied))) return;
     p.save();
     p.setPen(Qt::NoPen);
-    p.setBrush(metAlpha(navy, 0.92));
+    p.setBrush(metAlpha(Kleuren::navy(), 0.92));
     p.drawRoundedRect(u.doos, u.doos.height() / 2, u.doos.height() / 2);
     p.setFont(u.font);
     p.setPen(Qt::white);
