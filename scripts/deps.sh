@@ -13,7 +13,7 @@ PACKAGES=(
   xvfb x11-utils x11-xserver-utils x11-apps xdotool xcompmgr xclip imagemagick
   openbox tint2 wmctrl curl
   librsvg2-bin dpkg-dev lintian desktop-file-utils appstream man-db trayer
-  fonts-dejavu-core libxcb-xfixes0-dev
+  fonts-dejavu-core libxcb-xfixes0-dev libxcb-xtest0-dev
 )
 
 missing=()
