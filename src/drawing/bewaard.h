@@ -14,11 +14,12 @@
 // kept only while the undo history holds its clear: the history lets go of
 // it (vergeet) when it drops that step.
 //
-// The budget, 64 MiB, is what a school laptop with 4 GB can spare beside the
-// browser and the slides: the last seven clears of a 1920×1080 screen, or the
-// last one of a 3840×2160 screen (32 MiB each). Only the pages that held ink
-// take memory, so the real cost is mostly far less than counted. Undoing an
-// older clear draws its strokes again, which costs time, not ink.
+// The budget, 96 MiB, is what a school laptop with 4 GB can spare beside the
+// browser and the slides, and still holds the last "clear all" of two 4K
+// screens (32 MiB each), or the last eleven clears of a 1920×1080 screen. Only
+// the pages that held ink take memory, so the real cost is mostly far less
+// than counted. Undoing an older clear draws its strokes again, which costs
+// time, not ink.
 class Bewaarde {
 public:
     static Bewaarde& gedeeld();
@@ -32,7 +33,7 @@ public:
     void vergeet(const void* vlak, const Strepen& strepen);
     // Another surface of the same size took over this one's ink.
     void verhuis(const void* van, const void* naar);
-    static constexpr qint64 standaardBudget = qint64(64) << 20;
+    static constexpr qint64 standaardBudget = qint64(96) << 20;
 
     qint64 budget() const { return budget_; }
     void zetBudget(qint64 bytes);

@@ -301,7 +301,7 @@ TEST(Gereedschap, AStrokeBeingDrawnWhenTheOverlaysHideOrAreRebuiltIsKeptAsInk) {
             o.g.zetVerborgen(false);
             EXPECT_EQ(o.g.terug().size(), 1); // undo sees it
         } else {
-            o.g.maakLagen(); // the history starts afresh, the ink stays
+            o.g.maakLagen(); // the same screens: the overlays, ink and history stay
         }
         ASSERT_EQ(o.vlak(0)->strepen().size(), 1);
         EXPECT_EQ(o.vlak(0)->strepen()[0]->punten().size(), 2);

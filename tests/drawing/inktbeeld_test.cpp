@@ -304,7 +304,7 @@ TEST(Inktbeeld, KeptImagesOfClearsStayWithinTheBudgetAndGoWithTheHistory) {
         baas.geschiedenis.onthoud({Stap::Soort::eraf, &vlak, vlak.neemAlles()});
         ASSERT_LE(Bewaarde::gedeeld().gebruikt(), Bewaarde::gedeeld().budget());
     }
-    EXPECT_LE(Bewaarde::gedeeld().budget(), qint64(64) << 20);
+    EXPECT_LE(Bewaarde::gedeeld().budget(), qint64(96) << 20);
     EXPECT_GE(Bewaarde::gedeeld().gebruikt(), perBeeld); // the newest is kept
 
     // Undo the newest clear: its image comes back (the strokes are not drawn again).
