@@ -350,6 +350,34 @@ void schermWissel(benchmark::State& st) {
     if (lagen.lijst().first()->vlak()->strepen().size() != st.range(0)) st.SkipWithError("ink lost");
 }
 
+// A projector's cable comes loose and back while the main screen holds the
+// ink: one pass takes the projector's overlay away (its ink is kept) and
+// brings it back with its ink. What the event loop stands still for.
+void projectorTerug(benchmark::State& st) {
+    BankBaas baas;
+    Scherm hoofd;
+    hoofd.frame = hoofd.zicht = QRectF(QPointF(0, 0), maat);
+    hoofd.schaal = schaal;
+    hoofd.naam = "1";
+    Scherm projector = hoofd;
+    projector.frame.moveLeft(maat.width());
+    projector.zicht = projector.frame;
+    projector.naam = "2";
+    Lagen lagen;
+    lagen.bouw({hoofd, projector}, baas, true);
+    for (Laag* l : lagen.lijst())
+        l->vlak()->zetStrepen(maakStrepen(int(st.range(0))));
+    for (auto _ : st) {
+        lagen.bouw({hoofd}, baas, true);
+        lagen.bouw({hoofd, projector}, baas, true);
+        st.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        st.ResumeTiming();
+    }
+    if (lagen.lijst().size() != 2 || lagen.lijst()[1]->vlak()->strepen().size() != st.range(0))
+        st.SkipWithError("ink lost");
+}
+
 void gereedschapWissel(benchmark::State& st) {
     Opstelling o(int(st.range(0)));
     bool keuze = false;
@@ -381,6 +409,7 @@ BENCHMARK(wisScherm)->Apply(metAantallen)->Iterations(10);
 BENCHMARK(ongedaanWis)->Apply(metAantallen)->Iterations(10);
 BENCHMARK(ongedaanWisZonderBeeld)->Apply(metAantallen)->Iterations(2);
 BENCHMARK(schermWissel)->Apply(metAantallen)->Iterations(10);
+BENCHMARK(projectorTerug)->Apply(metAantallen)->Iterations(10);
 BENCHMARK(gereedschapWissel)->Apply(metAantallen);
 BENCHMARK(volledigeHertekening)->Apply(metAantallen)->Iterations(2);
 BENCHMARK(volledigeHertekeningUitloper)->Apply(metAantallen)->Iterations(2);

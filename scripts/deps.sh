@@ -20,7 +20,7 @@ if [ "${1:-}" != run ]; then
   PACKAGES+=(
     clang-format libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    x11-apps xdotool xclip imagemagick
+    x11-apps xdotool xclip imagemagick libxcb-xtest0-dev
     openbox tint2 wmctrl trayer xfwm4 dbus-daemon
     dpkg-dev lintian desktop-file-utils appstream man-db
     python3

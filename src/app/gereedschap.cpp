@@ -2,6 +2,7 @@
 
 #include "app/opdrachtregel.h"
 #include "app/straks.h"
+#include "basis/kleuren.h"
 #include "basis/log.h"
 #include "basis/taal.h"
 #include "clip/paneel.h"
@@ -46,9 +47,7 @@ Gereedschap::~Gereedschap() {
 }
 
 const QList<QColor>& Gereedschap::kleuren() {
-    static const QList<QColor> palet = {QColor(214, 58, 111), QColor(27, 95, 217), QColor(12, 138, 87),
-                                        QColor(23, 44, 73)};
-    return palet;
+    return Kleuren::pen();
 }
 
 void Gereedschap::pas() {
@@ -252,9 +251,9 @@ void Gereedschap::wisAlles() {
 
 void Gereedschap::maakLagen() {
     const QList<Scherm> schermen = schermen_();
-    lagen_.bouw(schermen, *this, verborgen_);
+    lagen_.bouw(schermen, *this, verborgen_, &geschiedenis_);
     if (balk_) balk_->volg(schermen); // also off a panel that came or grew
-    geschiedenis_.leeg();             // the old steps name the old surfaces
+    geschiedenis_.ruimOp();           // steps of surfaces that went with their ink
     pas();
     legBovenop(); // the new overlays were mapped over the toolbar and the notice
 }

@@ -57,10 +57,8 @@ Statusmenu::Statusmenu(Bediening& baas, MenuDiensten diensten, OpenBijInloggen& 
     });
     icoon_->show();
     // A panel may start, stop or restart while Brimvel runs. Qt tells no one
-    // but its own icons; asking is a cached lookup, so a steady look is cheap.
-    klok_.setInterval(1s);
-    connect(&klok_, &QTimer::timeout, this, &Statusmenu::kijkNaarSysteemvak);
-    klok_.start();
+    // but its own icons; the desktop tells us, so nothing wakes up while idle.
+    systeemvak_.volg(this, [this] { kijkNaarSysteemvak(); });
 }
 
 bool Statusmenu::eventFilter(QObject* doel, QEvent* e) {

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -87,5 +86,4 @@ private:
     QMap<Doel, QPointer<MenuRegel>> regels_;
     std::unique_ptr<QSystemTrayIcon> icoon_;
     bool inSysteemvak_;
-    QTimer klok_;
 };

@@ -31,6 +31,20 @@ void Bewaarde::vergeet(const void* vlak) {
     });
 }
 
+void Bewaarde::vergeet(const void* vlak, const Strepen& strepen) {
+    for (auto i = lijst_.begin(); i != lijst_.end(); ++i)
+        if (i->vlak == vlak && i->strepen == strepen) {
+            gebruikt_ -= i->beeld.sizeInBytes();
+            lijst_.erase(i);
+            return;
+        }
+}
+
+void Bewaarde::verhuis(const void* van, const void* naar) {
+    for (Beeld& b : lijst_)
+        if (b.vlak == van) b.vlak = naar;
+}
+
 void Bewaarde::zetBudget(qint64 bytes) {
     budget_ = bytes;
     pasIn();

@@ -1,10 +1,12 @@
 #include "drawing/geschiedenis.h"
 
+#include "drawing/bewaard.h"
 #include "drawing/tekenvlak.h"
 
 void Geschiedenis::onthoud(const Stap& stap) {
     terug_.append(stap);
-    opnieuw_.clear();
+    for (const Stap& s : std::exchange(opnieuw_, {}))
+        laatGaan(s);
 }
 
 bool Geschiedenis::maakOngedaan() {
@@ -24,8 +26,28 @@ bool Geschiedenis::doeOpnieuw() {
 }
 
 void Geschiedenis::leeg() {
-    terug_.clear();
-    opnieuw_.clear();
+    for (const Stap& s : std::exchange(terug_, {}))
+        laatGaan(s);
+    for (const Stap& s : std::exchange(opnieuw_, {}))
+        laatGaan(s);
+}
+
+void Geschiedenis::verhuis(const Tekenvlak* van, Tekenvlak* naar) {
+    for (QList<Stap>* lijst : {&terug_, &opnieuw_})
+        for (Stap& s : *lijst)
+            if (s.vlak == van) s.vlak = naar;
+}
+
+void Geschiedenis::ruimOp() {
+    const auto weg = [](const Stap& s) { return !s.vlak; };
+    terug_.removeIf(weg);
+    opnieuw_.removeIf(weg);
+}
+
+void Geschiedenis::laatGaan(const Stap& stap) {
+    // Only a clear's image is kept, under the strokes the clear took.
+    if (stap.vlak && stap.soort == Stap::Soort::eraf)
+        Bewaarde::gedeeld().vergeet(stap.vlak.data(), stap.strepen);
 }
 
 void Geschiedenis::pasToe(const Stap& stap, bool omgekeerd) {

@@ -17,12 +17,20 @@ public:
     // False when there was nothing to undo or redo.
     bool maakOngedaan();
     bool doeOpnieuw();
+    // Forgets every step, and the kept images of the clears among them.
     void leeg();
+    // The steps of surface `van` now belong to `naar`, which took over its ink.
+    void verhuis(const Tekenvlak* van, Tekenvlak* naar);
+    // Drops the steps whose surface is gone.
+    void ruimOp();
 
     // Applies a step to its surface, or takes it back.
     static void pasToe(const Stap& stap, bool omgekeerd);
 
 private:
+    // A step leaves the history for good: an image kept for it goes too.
+    static void laatGaan(const Stap& stap);
+
     QList<Stap> terug_;
     QList<Stap> opnieuw_;
 };

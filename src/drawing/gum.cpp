@@ -10,8 +10,12 @@ bool raakt(const Streep& streep, QPointF plek) {
     if (plek.x() <= g.left() - r || plek.x() >= g.right() + r || plek.y() <= g.top() - r ||
         plek.y() >= g.bottom() + r)
         return false;
-    for (const QPointF& p : streep.punten())
-        if (std::hypot(p.x() - plek.x(), p.y() - plek.y()) < r) return true;
+    // Squared distances: no square root per point (and std::hypot is slower still).
+    const qreal r2 = r * r;
+    for (const QPointF& p : streep.punten()) {
+        const qreal dx = p.x() - plek.x(), dy = p.y() - plek.y();
+        if (dx * dx + dy * dy < r2) return true;
+    }
     return false;
 }
 

@@ -76,7 +76,9 @@ Inktbeeld::Inktbeeld(QSizeF grootte, qreal schaal)
       schaal_(schaal),
       // y up in points -> y down in pixels
       transform_(schaal, 0, 0, -schaal, 0, grootte.height() * schaal),
-      tegelsBreed_((beeld_.width() + tegel - 1) / tegel) {
+      tegelsBreed_((beeld_.width() + tegel - 1) / tegel),
+      vakkenBreed_((beeld_.width() + vakMaat - 1) / vakMaat),
+      vakkenHoog_((beeld_.height() + vakMaat - 1) / vakMaat) {
     zetGrenzen({});
 }
 
@@ -93,7 +95,32 @@ void Inktbeeld::zetGrenzen(const Strepen& strepen) {
     for (const StreepPtr& s : strepen)
         grenzen_.push_back(Inktraster::grenzen(*s, transform_));
     grenzenBekend_ = true;
+    vakkenBekend_ = false;
     aantal_ = strepen.size();
+}
+
+QRect Inktbeeld::vakkenVan(const QRect& px) const {
+    // Clamped rather than cut off: bounds beyond the image go to its edge cells, and so does a
+    // question about them.
+    const auto vak = [](int v, int n) { return std::clamp(v < 0 ? -1 : v / vakMaat, 0, n - 1); };
+    return QRect(QPoint(vak(px.left(), vakkenBreed_), vak(px.top(), vakkenHoog_)),
+                 QPoint(vak(px.right(), vakkenBreed_), vak(px.bottom(), vakkenHoog_)));
+}
+
+void Inktbeeld::zetInVakken(size_t plek) {
+    const QRect& r = grenzen_[plek];
+    if (r.isEmpty()) return;
+    const QRect v = vakkenVan(r);
+    for (int y = v.top(); y <= v.bottom(); ++y)
+        for (int x = v.left(); x <= v.right(); ++x)
+            vakken_[size_t(y * vakkenBreed_ + x)].push_back(quint32(plek));
+}
+
+void Inktbeeld::bouwVakken() {
+    vakken_.assign(size_t(vakkenBreed_) * size_t(vakkenHoog_), {});
+    for (size_t i = 0; i < grenzen_.size(); ++i)
+        zetInVakken(i);
+    vakkenBekend_ = true;
 }
 
 QRect Inktbeeld::tegelRect(int nr) const {
@@ -103,10 +130,20 @@ QRect Inktbeeld::tegelRect(int nr) const {
 QList<qsizetype> Inktbeeld::reiken(const Strepen& strepen, const QRectF& gebied) {
     if (strepen.size() != aantal_) vergeetOnder(); // not the list this image was told about
     if (!grenzenBekend_ || strepen.size() != aantal_) zetGrenzen(strepen);
+    if (!vakkenBekend_) bouwVakken();
     const QRect px = transform_.mapRect(gebied).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRect v = vakkenVan(px);
+    std::vector<quint32> kandidaten;
+    for (int y = v.top(); y <= v.bottom(); ++y)
+        for (int x = v.left(); x <= v.right(); ++x)
+            for (const quint32 i : vakken_[size_t(y * vakkenBreed_ + x)])
+                if (grenzen_[i].intersects(px)) kandidaten.push_back(i);
+    std::sort(kandidaten.begin(), kandidaten.end());
+    kandidaten.erase(std::unique(kandidaten.begin(), kandidaten.end()), kandidaten.end());
     QList<qsizetype> uit;
-    for (size_t i = 0; i < grenzen_.size(); ++i)
-        if (grenzen_[i].intersects(px)) uit.append(qsizetype(i));
+    uit.reserve(qsizetype(kandidaten.size()));
+    for (const quint32 i : kandidaten)
+        uit.append(qsizetype(i));
     return uit;
 }
 
@@ -146,7 +183,10 @@ void Inktbeeld::legBovenop(const Streep& streep) {
         onder_.push_back(std::move(onder));
         pasBudgetIn();
     }
-    if (grenzenBekend_) grenzen_.push_back(Inktraster::grenzen(streep, transform_));
+    if (grenzenBekend_) {
+        grenzen_.push_back(Inktraster::grenzen(streep, transform_));
+        if (vakkenBekend_) zetInVakken(grenzen_.size() - 1);
+    }
     ++aantal_;
     Inktraster::teken(beeld_, streep, transform_, {beeld_.rect()});
 }
@@ -160,6 +200,7 @@ QRegion Inktbeeld::haalWeg(const Strepen& over, const QList<Weg>& weg) {
     } else if (grenzenBekend_) {
         for (qsizetype i = weg.size() - 1; i >= 0; --i)
             grenzen_.erase(grenzen_.begin() + weg[i].plek);
+        vakkenBekend_ = false; // the places above them shifted
         aantal_ = over.size();
     } else {
         zetGrenzen(over);
@@ -295,6 +336,7 @@ void Inktbeeld::zetBeeld(QImage beeld, qsizetype aantal) {
     aantal_ = aantal;
     grenzen_.clear();
     grenzenBekend_ = false;
+    vakkenBekend_ = false;
     vergeetOnder();
 }
 
@@ -304,6 +346,8 @@ bool Inktbeeld::wissel(Inktbeeld& ander) {
     std::swap(aantal_, ander.aantal_);
     std::swap(grenzen_, ander.grenzen_);
     std::swap(grenzenBekend_, ander.grenzenBekend_);
+    std::swap(vakken_, ander.vakken_);
+    std::swap(vakkenBekend_, ander.vakkenBekend_);
     std::swap(onder_, ander.onder_);
     std::swap(onderBytes_, ander.onderBytes_);
     pasBudgetIn();

@@ -43,7 +43,8 @@ public:
     // re-renders what they covered and returns that area in image pixels.
     QRegion haalWeg(const Strepen& over, const QList<Weg>& weg);
     // The places in `strepen`, the list this image shows, of the strokes whose
-    // ink may reach `gebied` (surface points), ascending.
+    // ink may reach `gebied` (surface points), ascending. Looked up through
+    // cells of the image, so its cost follows the strokes near `gebied`.
     QList<qsizetype> reiken(const Strepen& strepen, const QRectF& gebied);
     // Everything transparent.
     void leeg();
@@ -82,6 +83,10 @@ private:
     void tekenVerdeeld(const std::vector<const Streep*>& strepen, const QRect& gebied, const Vlek* vlek,
                        qint64 werk);
     void vergeetOnder();
+    // The cells of the image a pixel rectangle lies in, clamped to the image.
+    QRect vakkenVan(const QRect& px) const;
+    void zetInVakken(size_t plek);
+    void bouwVakken();
     // Forgets entries after place `na` whose tiles meet `tegels` (ascending).
     void vergeetOnderBoven(qsizetype na, const std::vector<int>& tegels);
     void pasBudgetIn();
@@ -97,6 +102,12 @@ private:
     // after an image was handed in (undoing a clear must stay instant).
     std::vector<QRect> grenzen_;
     bool grenzenBekend_ = true;
+    // For each cell of vakMaat pixels, the places of the strokes whose bounds
+    // meet it, ascending; built when first needed after the places shifted.
+    static constexpr int vakMaat = 128;
+    int vakkenBreed_ = 1, vakkenHoog_ = 1;
+    std::vector<std::vector<quint32>> vakken_;
+    bool vakkenBekend_ = false;
     std::deque<Onder> onder_; // in list order, oldest first
     qint64 onderBytes_ = 0;
     qint64 onderBudget_ = standaardBudget;

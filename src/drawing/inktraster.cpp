@@ -216,9 +216,11 @@ void vormVan(Vorm& v, const Streep& s, const QTransform& t, const QRect& binnen)
     if (n == 0) return;
     const double schaal = schaalVan(t);
     v.perStuk = Inkt::inStukken(s);
-    v.maal = s.markeer;
+    // Distances from the segments: round ends and joins, whatever else the style says.
+    Q_ASSERT(s.stijl.kap == Qt::RoundCap);
+    v.maal = s.stijl.vermenigvuldig;
     QColor kleur = s.kleur;
-    if (s.markeer) kleur.setAlphaF(0.38f);
+    kleur.setAlphaF(s.stijl.alpha);
     v.kleur = qPremultiply(kleur.rgba());
     if (!v.perStuk) v.maten.emplace_back(s.dikte * schaal / 2);
 

@@ -26,10 +26,25 @@ Laag::Laag(const Scherm& scherm, Baas& baas, qreal hoofdHoogte) : scherm_(scherm
     pasAan(baas.gekozen());
 }
 
+void Laag::zetScherm(const Scherm& scherm, qreal hoofdHoogte) {
+    scherm_ = scherm;
+    if (scherm.qt && windowHandle() && windowHandle()->screen() != scherm.qt)
+        windowHandle()->setScreen(scherm.qt);
+    setGeometry(scherm.qtFrame(hoofdHoogte).toRect());
+    vlak_->zetScherm(scherm);
+}
+
+Tekenvlak* Laag::geefVlak() {
+    Tekenvlak* vlak = std::exchange(vlak_, nullptr);
+    vlak->hide();
+    vlak->setParent(nullptr);
+    return vlak;
+}
+
 void Laag::pasAan(Stuk gekozen) {
     Venster::zetDoorklikbaar(this, gekozen == Stuk::wijs);
     Venster::zetFocus(this, isKeuze(gekozen));
-    vlak_->gereedschapVeranderd();
+    if (vlak_) vlak_->gereedschapVeranderd();
 }
 
 void Laag::zetGevormd(bool gevormd) {

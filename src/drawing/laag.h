@@ -18,6 +18,11 @@ public:
 
     Tekenvlak* vlak() const { return vlak_; }
     const Scherm& scherm() const { return scherm_; }
+    // The same screen, read again after a change of the screens: the window
+    // follows where Qt now places it, ink and all staying.
+    void zetScherm(const Scherm& scherm, qreal hoofdHoogte);
+    // Hands the surface over to the caller; the overlay goes without it.
+    Tekenvlak* geefVlak();
 
     // Follows the chosen tool: click-through, focus, background, cursor.
     void pasAan(Stuk gekozen);

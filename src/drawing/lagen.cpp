@@ -1,6 +1,7 @@
 #include "drawing/lagen.h"
 
 #include "basis/log.h"
+#include "drawing/geschiedenis.h"
 #include "drawing/laag.h"
 #include "drawing/tekenvlak.h"
 #include "platform/samensteller.h"
@@ -8,6 +9,8 @@
 
 #include <QApplication>
 #include <QCursor>
+
+#include <memory>
 
 Lagen::Lagen() {
     // Held again now and then: a menu of this program takes the pointer for
@@ -21,9 +24,11 @@ Lagen::~Lagen() {
 }
 
 void Lagen::ruimOp() {
-    const QList<Laag*> weg = std::exchange(lijst_, {});
+    const QList<Laag*> oud = std::exchange(lijst_, {});
     volgMuis();
-    qDeleteAll(weg);
+    qDeleteAll(oud);
+    for (const Weg& w : std::exchange(weg_, {}))
+        delete w.vlak;
 }
 
 void Lagen::zetGevormd(bool gevormd) {
@@ -55,10 +60,10 @@ void Lagen::volgMuis() {
     if (Laag* doel = onder(QCursor::pos()); doel && doel->isVisible()) gegrepen_ = Venster::grijpMuis(doel);
 }
 
-void Lagen::bouw(const QList<Scherm>& schermen, Baas& baas, bool verborgen) {
-    const QList<Laag*> oud = std::exchange(lijst_, {});
+void Lagen::bouw(const QList<Scherm>& schermen, Baas& baas, bool verborgen, Geschiedenis* geschiedenis) {
+    QList<Laag*> over = std::exchange(lijst_, {});
     // A stroke still being drawn is finished first, so that it moves with the ink.
-    for (Laag* o : oud)
+    for (Laag* o : over)
         o->vlak()->rondAf();
     const qreal hoofdHoogte = Schermen::hoofdHoogte();
     Samensteller& samensteller = Samensteller::shared();
@@ -67,22 +72,57 @@ void Lagen::bouw(const QList<Scherm>& schermen, Baas& baas, bool verborgen) {
                          [this](bool actief) { zetGevormd(!actief); });
     }
     gevormd_ = !samensteller.actief();
+    const auto neem = [&](auto gelijk) -> Laag* {
+        const auto i = std::find_if(over.begin(), over.end(), gelijk);
+        if (i == over.end()) return nullptr;
+        Laag* l = *i;
+        over.erase(i);
+        return l;
+    };
+    QList<Laag*> vervangen; // old overlays whose ink moved to a new one
     for (const Scherm& s : schermen) {
+        // The same screen as before: its window stays, and nothing is drawn again.
+        if (Laag* zelfde = neem([&](Laag* o) {
+                return o->scherm().frame == s.frame && qFuzzyCompare(o->scherm().schaal, s.schaal);
+            })) {
+            zelfde->zetScherm(s, hoofdHoogte);
+            lijst_.append(zelfde);
+            continue;
+        }
         auto* laag = new Laag(s, baas, hoofdHoogte);
         laag->zetGevormd(gevormd_);
         laag->zetBuiten([this] { volgMuis(); });
-        for (Laag* o : oud)
-            if (o->scherm().frame == s.frame) {
-                laag->vlak()->neemOver(*o->vlak());
-                break;
+        Tekenvlak* van = nullptr;
+        std::unique_ptr<Tekenvlak> terug;
+        if (Laag* o = neem([&](Laag* o) { return o->scherm().frame == s.frame; })) {
+            van = o->vlak(); // the same place at another scale
+            vervangen.append(o);
+        } else {
+            const auto w = std::find_if(weg_.begin(), weg_.end(),
+                                        [&](const Weg& w) { return w.naam == s.naam && w.frame == s.frame; });
+            if (w != weg_.end()) {
+                terug.reset(w->vlak);
+                van = w->vlak;
+                weg_.erase(w);
             }
+        }
+        if (van) {
+            laag->vlak()->neemOver(*van);
+            if (geschiedenis) geschiedenis->verhuis(van, laag->vlak());
+        }
         if (!verborgen) {
             laag->show();
             laag->raise();
         }
         lijst_.append(laag);
     }
-    for (Laag* o : oud)
+    // Screens that went away: their ink waits for them.
+    for (Laag* o : std::as_const(over)) {
+        if (o->vlak()->strepen().isEmpty()) continue;
+        weg_.append({o->scherm().naam, o->scherm().frame, o->geefVlak()});
+        if (weg_.size() > maxWeg) delete weg_.takeFirst().vlak;
+    }
+    for (Laag* o : over + vervangen)
         o->close(); // deletes itself
     gekozen_ = baas.gekozen();
     zetGevormd(gevormd_);

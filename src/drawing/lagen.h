@@ -11,7 +11,9 @@
 #include <optional>
 
 class Baas;
+class Geschiedenis;
 class Laag;
+class Tekenvlak;
 
 // The overlays of all screens, one per screen in the order of the screens.
 class Lagen {
@@ -23,9 +25,14 @@ public:
 
     const QList<Laag*>& lijst() const { return lijst_; }
 
-    // One overlay per screen, made anew. Ink stays only on a screen whose frame
-    // did not change. New overlays are shown, raised, unless `verborgen`.
-    void bouw(const QList<Scherm>& schermen, Baas& baas, bool verborgen);
+    // One overlay per screen. A screen whose frame and scale stayed keeps its
+    // overlay as it is; one whose scale changed gets a new overlay with its
+    // ink. The ink of a screen that went away is kept, and given back when a
+    // screen of the same name and frame comes (a projector's loose cable).
+    // New overlays are shown, raised, unless `verborgen`. The steps of
+    // `geschiedenis` follow the ink to its new surface.
+    void bouw(const QList<Scherm>& schermen, Baas& baas, bool verborgen,
+              Geschiedenis* geschiedenis = nullptr);
     bool heeftInkt() const;
     void pasAan(Stuk gekozen);
     // Shows and raises every overlay.
@@ -40,6 +47,16 @@ public:
     // Whether the overlays are shaped to their ink (no compositor runs).
     bool gevormd() const { return gevormd_; }
 
+    // The ink kept of screens that went away, oldest first.
+    struct Weg {
+        QString naam;
+        QRectF frame;
+        Tekenvlak* vlak;
+    };
+    const QList<Weg>& weg() const { return weg_; }
+    // At most this many screens' ink is kept; the oldest goes first.
+    static constexpr int maxWeg = 4;
+
 private:
     void zetGevormd(bool gevormd);
     // Shaped overlays see the pointer only where their ink is: while a tool
@@ -53,4 +70,5 @@ private:
     bool gegrepen_ = false;
     QTimer grijpen_;
     QObject ontvanger_; // for the compositor's signal, gone with the overlays
+    QList<Weg> weg_;
 };

@@ -1,5 +1,7 @@
 #include "drawing/streep.h"
 
+#include "basis/kleuren.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -34,7 +36,7 @@ qreal afstand(QPointF p, const QRectF& r) {
 // through `t` to `doel`, made of straight lines only. Points that all coincide
 // make a line of a hundredth to the right, so the round caps draw a dot.
 void voegOmtrekToe(QPainterPath& doel, const QList<QPointF>& punten, qsizetype van, qsizetype tot,
-                   qreal dikte, const QTransform& t) {
+                   const Stijl& stijl, const QTransform& t) {
     QPainterPath pad(punten[van]);
     bool stip = true;
     for (qsizetype i = van + 1; i <= tot && stip; ++i)
@@ -46,9 +48,9 @@ void voegOmtrekToe(QPainterPath& doel, const QList<QPointF>& punten, qsizetype v
             pad.lineTo(punten[i]);
     }
     QPainterPathStroker lijn;
-    lijn.setWidth(dikte);
-    lijn.setCapStyle(Qt::RoundCap);
-    lijn.setJoinStyle(Qt::RoundJoin);
+    lijn.setWidth(stijl.dikte);
+    lijn.setCapStyle(stijl.kap);
+    lijn.setJoinStyle(stijl.kap == Qt::RoundCap ? Qt::RoundJoin : Qt::MiterJoin);
     for (const QPolygonF& stuk : lijn.createStroke(pad).toSubpathPolygons(t))
         doel.addPolygon(stuk);
 }
@@ -63,9 +65,8 @@ void Streep::voegToe(QPointF punt, qreal drukFactor) {
         omvat(grenzen_, punt);
 }
 
-// Pen segments reach (1.0 × 1.1 + 0.45) × dikte at full pressure.
 qreal Streep::reik() const {
-    return (markeer ? dikte : std::max(dikte * 1.55, 1.5)) / 2 + 1.0;
+    return stijl.breedst() / 2 + 1.0;
 }
 
 QRectF Streep::inktGrenzen() const {
@@ -91,17 +92,31 @@ qreal drukFactor(bool vanPen, qreal druk) {
     return vanPen ? begrensd(druk) : 0.55;
 }
 
+const Stijl& penStijl() {
+    static const Stijl stijl{4.0, true, 1.0f, false, Qt::RoundCap, {}};
+    return stijl;
+}
+
+const Stijl& markeerStijl() {
+    static const Stijl stijl{24.0, false, 0.38f, true, Qt::RoundCap, Kleuren::markeerGeel()};
+    return stijl;
+}
+
+const Stijl& stijlVan(Stuk gekozen) {
+    return gekozen == Stuk::markeer ? markeerStijl() : penStijl();
+}
+
 StreepPtr nieuweStreep(Stuk gekozen, QColor penKleur) {
-    if (gekozen == Stuk::markeer) return std::make_shared<Streep>(markeerKleur, markeerDikte, true);
-    return std::make_shared<Streep>(penKleur, penDikte, false);
+    const Stijl& stijl = stijlVan(gekozen);
+    return std::make_shared<Streep>(stijl.kleur.isValid() ? stijl.kleur : penKleur, stijl);
 }
 
 bool inStukken(const Streep& s) {
-    return !s.markeer && s.punten().size() > 2;
+    return s.stijl.perStuk && s.punten().size() > 2;
 }
 
 qreal stukBreedte(const Streep& s, qsizetype i) {
-    return std::max((s.druk()[i] * 1.1 + 0.45) * s.dikte, 1.5);
+    return s.stijl.breedte(s.druk()[i]);
 }
 
 namespace {
@@ -117,7 +132,7 @@ void tekenPenStuk(QPainter& p, QPen& pen, const Streep& s, qsizetype i) {
 
 QPen penVoor(const Streep& s) {
     QPen pen(s.kleur);
-    pen.setCapStyle(Qt::RoundCap);
+    pen.setCapStyle(s.stijl.kap);
     return pen;
 }
 
@@ -126,10 +141,8 @@ QPen penVoor(const Streep& s) {
 // translucent and multiplied with the ink beneath.
 void vul(QPainter& p, const Streep& s, const QPainterPath& omtrek) {
     QColor kleur = s.kleur;
-    if (s.markeer) {
-        p.setCompositionMode(QPainter::CompositionMode_Multiply);
-        kleur.setAlphaF(0.38f);
-    }
+    kleur.setAlphaF(s.stijl.alpha);
+    if (s.stijl.vermenigvuldig) p.setCompositionMode(QPainter::CompositionMode_Multiply);
     // The combined transform includes the device's own pixel ratio, which the
     // painter applies whatever the world transform: undo just that.
     const qreal verhouding = p.device()->devicePixelRatio();
@@ -154,7 +167,7 @@ void teken(QPainter& p, const Streep& s) {
     } else {
         QPainterPath omtrek;
         omtrek.setFillRule(Qt::WindingFill);
-        voegOmtrekToe(omtrek, punten, 0, punten.size() - 1, s.dikte, p.combinedTransform());
+        voegOmtrekToe(omtrek, punten, 0, punten.size() - 1, s.stijl, p.combinedTransform());
         vul(p, s, omtrek);
     }
     p.restore();
@@ -203,7 +216,7 @@ void tekenBinnen(QPainter& p, const Streep& s, const QRectF& gebied, const QList
     omtrek.setFillRule(Qt::WindingFill);
     const QTransform t = p.combinedTransform();
     for (const auto& [a, b] : lopen)
-        voegOmtrekToe(omtrek, punten, a, b, s.dikte, t);
+        voegOmtrekToe(omtrek, punten, a, b, s.stijl, t);
     if (!lopen.isEmpty()) vul(p, s, omtrek);
     p.restore();
 }

@@ -6,15 +6,34 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <algorithm>
 #include <memory>
 
 class QPainter;
+
+// How one kind of stroke looks: a single record, read by the ink rasteriser
+// and by the painter of the stroke in progress, so that a new tool's look is
+// written once.
+struct Stijl {
+    qreal dikte;         // points
+    bool perStuk;        // segment by segment, each as wide as its pressure (from three points on);
+                         // opaque only: translucent segments would darken where they meet
+    float alpha;         // the colour's opacity
+    bool vermenigvuldig; // multiplied with the ink beneath instead of laid over it
+    Qt::PenCapStyle kap; // its ends, and the joins of a stroke drawn whole
+    QColor kleur;        // its own colour; invalid: the pen colour the teacher chose
+
+    // The width at a point of pressure `druk` (0.05 to 1).
+    qreal breedte(qreal druk) const { return perStuk ? std::max((druk * 1.1 + 0.45) * dikte, 1.5) : dikte; }
+    // The broadest it can be: at full pressure.
+    qreal breedst() const { return breedte(1.0); }
+};
 
 // One stroke of the pen or the highlighter. Strokes are shared by a surface and
 // the undo history and are always compared by identity, never by content.
 class Streep {
 public:
-    Streep(QColor kleur, qreal dikte, bool markeer) : kleur(kleur), dikte(dikte), markeer(markeer) {}
+    Streep(QColor kleur, const Stijl& stijl) : kleur(kleur), stijl(stijl), dikte(stijl.dikte) {}
 
     // A point and its pressure always go together. The pressure is kept
     // within 0.05 to 1 (anything not finite counts as 1): the widest line, and
@@ -35,8 +54,8 @@ public:
     QRectF laatsteStukGrenzen() const;
 
     const QColor kleur;
+    const Stijl stijl;
     const qreal dikte;
-    const bool markeer;
 
 private:
     QList<QPointF> punten_;
@@ -49,9 +68,11 @@ using Strepen = QList<StreepPtr>;
 
 namespace Inkt {
 
-inline constexpr qreal penDikte = 4.0;
-inline constexpr qreal markeerDikte = 24.0;
-inline const QColor markeerKleur = QColor::fromRgbF(1.0f, 0.82f, 0.25f, 1.0f);
+// The pen: thin, as wide as the pressure; the highlighter: broad, yellow, translucent.
+const Stijl& penStijl();
+const Stijl& markeerStijl();
+// The look of a stroke drawn with this tool.
+const Stijl& stijlVan(Stuk gekozen);
 
 // The pressure factor of one point: a tablet pen's pressure, kept within 0.05
 // to 1, full pressure when the device reports nothing finite; 0.55 for a mouse

@@ -1,5 +1,6 @@
 #include "drawing/tekenvlak.h"
 
+#include "basis/kleuren.h"
 #include "basis/taal.h"
 #include "drawing/bewaard.h"
 #include "drawing/gum.h"
@@ -12,8 +13,6 @@
 #include <QTabletEvent>
 
 namespace {
-const QColor navy(23, 44, 73);
-
 QColor metAlpha(QColor c, qreal a) {
     c.setAlphaF(float(a));
     return c;
@@ -21,7 +20,8 @@ QColor metAlpha(QColor c, qreal a) {
 } // namespace
 
 Tekenvlak::Tekenvlak(Baas& baas, QSizeF grootte, qreal schaal, QWidget* ouder)
-    : QWidget(ouder), baas_(baas), inkt_(grootte, schaal), keuze_(grootte.toSize().height(), schaal) {
+    : QWidget(ouder), baas_(baas), inkt_(grootte, schaal), keuze_(grootte.toSize().height(), schaal),
+      getoond_(baas.gekozen()) {
     resize(grootte.toSize());
     setAttribute(Qt::WA_TranslucentBackground);
     // Moves without a button tell that a gesture's release went elsewhere.
@@ -40,6 +40,38 @@ QRect Tekenvlak::naarWidget(const QRectF& vlakGebied) const {
 
 // ---- the ink list ----
 
+QRegion Tekenvlak::inktGebied(const Strepen& strepen) const {
+    // Cells of 64 points, each marked where a stroke's ink may reach: a
+    // region of thousands of stroke rectangles would cost more to build than
+    // the few pixels it spares, and a screen-wide rectangle paints far too much.
+    constexpr int cel = 64;
+    const int breed = (width() + cel - 1) / cel, hoog = (height() + cel - 1) / cel;
+    if (breed <= 0 || hoog <= 0) return {};
+    std::vector<char> aan(size_t(breed) * size_t(hoog), 0);
+    for (const StreepPtr& s : strepen) {
+        const QRect r = naarWidget(s->inktGrenzen());
+        if (r.isEmpty()) continue;
+        for (int y = r.top() / cel; y <= r.bottom() / cel; ++y)
+            std::fill_n(aan.begin() + y * breed + r.left() / cel, r.right() / cel - r.left() / cel + 1, 1);
+    }
+    std::vector<QRect> rechthoeken;
+    for (int y = 0; y < hoog; ++y)
+        for (int x = 0; x < breed;) {
+            if (!aan[size_t(y * breed + x)]) {
+                ++x;
+                continue;
+            }
+            int tot = x;
+            while (tot < breed && aan[size_t(y * breed + tot)])
+                ++tot;
+            rechthoeken.push_back(QRect(x * cel, y * cel, (tot - x) * cel, cel) & rect());
+            x = tot;
+        }
+    QRegion uit;
+    uit.setRects(rechthoeken.data(), int(rechthoeken.size()));
+    return uit;
+}
+
 Tekenvlak::~Tekenvlak() {
     Bewaarde::gedeeld().vergeet(this);
 }
@@ -53,7 +85,7 @@ void Tekenvlak::voegToe(const Strepen& nieuw) {
         else
             inkt_.herbouwVerdeeld(nieuw);
         strepen_ = nieuw;
-        update();
+        update(inktGebied(strepen_));
         return;
     }
     QRect vuil;
@@ -103,7 +135,7 @@ Strepen Tekenvlak::neemAlles() {
     if (alles.isEmpty()) return alles;
     // Kept for an undo of the clear.
     Bewaarde::gedeeld().bewaar(this, alles, inkt_.neemBeeld());
-    update();
+    update(inktGebied(alles));
     return alles;
 }
 
@@ -114,12 +146,16 @@ void Tekenvlak::zetStrepen(const Strepen& strepen) {
 }
 
 void Tekenvlak::neemOver(Tekenvlak& oud) {
-    // The same screen at the same scale: its image shows this list already.
+    // The same screen at the same scale: its image shows this list already,
+    // and the images kept for undoing its clears fit this surface too.
     if (!inkt_.wissel(oud.inkt_)) {
         zetStrepen(oud.strepen_);
+        Bewaarde::gedeeld().vergeet(&oud);
+        oud.strepen_.clear();
         return;
     }
     // `oud` now holds this surface's blank image.
+    Bewaarde::gedeeld().verhuis(&oud, this);
     strepen_ = std::exchange(oud.strepen_, {});
     update();
 }
@@ -128,11 +164,22 @@ void Tekenvlak::gereedschapVeranderd() {
     // Whatever the teacher was doing with the old tool is over; what was
     // drawn of it stays as a finished stroke.
     rondAf();
-    if (isKeuze(baas_.gekozen()))
+    const Stuk nu = baas_.gekozen();
+    if (isKeuze(nu))
         setCursor(Qt::CrossCursor);
     else
         unsetCursor();
-    update();
+    // Only what looks different is painted again: the dim of the selection
+    // tools coming or going covers the screen, the explanation changes within
+    // its box, and the drawing tools all look alike (a full-screen repaint
+    // costs the X server tens of milliseconds per screen).
+    const Stuk was = std::exchange(getoond_, nu);
+    if (isKeuze(was) != isKeuze(nu))
+        update();
+    else if (isKeuze(nu) && was != nu) {
+        const QRect oud = uitleg(was).doos.toAlignedRect(); // measured one tool at a time
+        update(uitleg(nu).doos.toAlignedRect().united(oud).adjusted(-1, -1, 1, 1));
+    }
 }
 
 void Tekenvlak::rondAf() {
@@ -293,9 +340,10 @@ void Tekenvlak::schilderAchtergrond(QPainter& p, const QRect& gebied) const {
     if (!isKeuze(baas_.gekozen()))
         p.fillRect(gebied, helder);
     else if (keuze_.bezig())
-        keuze_.tekenAchtergrond(p, gebied, metAlpha(navy, 0.12), helder); // the dim around the selection only
+        keuze_.tekenAchtergrond(p, gebied, metAlpha(Kleuren::navy(), 0.12),
+                                helder); // the dim around the selection only
     else
-        p.fillRect(gebied, metAlpha(navy, 0.12));
+        p.fillRect(gebied, metAlpha(Kleuren::navy(), 0.12));
 }
 
 void Tekenvlak::schilder(QPainter& p, const QRect& gebied) const {
@@ -371,7 +419,7 @@ void Tekenvlak::schilderUitleg(QPainter& p, const QRect& gebied) const {
     if (!u.doos.intersects(QRectF(gebied))) return;
     p.save();
     p.setPen(Qt::NoPen);
-    p.setBrush(metAlpha(navy, 0.92));
+    p.setBrush(metAlpha(Kleuren::navy(), 0.92));
     p.drawRoundedRect(u.doos, u.doos.height() / 2, u.doos.height() / 2);
     p.setFont(u.font);
     p.setPen(Qt::white);

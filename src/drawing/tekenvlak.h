@@ -34,7 +34,8 @@ public:
     // Replaces the whole list and draws it afresh.
     void zetStrepen(const Strepen& strepen);
     // Takes over the ink of the surface that covered this screen before,
-    // image and all when size and scale are the same; `oud` is left empty.
+    // image and all (with the images kept for undoing its clears) when size
+    // and scale are the same; `oud` is left empty.
     void neemOver(Tekenvlak& oud);
 
     // The tool changed: background, label and cursor follow; the ink stays
@@ -83,6 +84,8 @@ private:
     // Erases at a point; the widget rectangle to repaint, empty when nothing was hit.
     QRect gum(QPointF punt);
     QRect naarWidget(const QRectF& vlakGebied) const;
+    // Where these strokes' ink may lie, in cells: what a clear or its undo repaints.
+    QRegion inktGebied(const Strepen& strepen) const;
     void schilderMet(QPainter& p, const QRegion& gebied, const Inktbeeld& inkt) const;
     void schilderIn(QPainter& p, const QRect& gebied, const Inktbeeld& inkt) const;
     void schilderAchtergrond(QPainter& p, const QRect& gebied) const;
@@ -102,5 +105,6 @@ private:
     std::optional<LopendeStreep> bezig_;
     bool gummen_ = false;
     KeuzeGebaar keuze_;
+    Stuk getoond_; // the tool whose look is on screen
     mutable std::optional<Uitleg> uitleg_;
 };

@@ -30,6 +30,9 @@ struct GeenSysteemvak : Systeemvak {
 struct QtSysteemvak : Systeemvak {
     bool beschikbaar() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
     bool opEersteGezicht() const override { return isX11() ? trayHostGezien() : beschikbaar(); }
+    void volg(QObject* ontvanger, std::function<void()> veranderd) override {
+        new TrayWachter(std::move(veranderd), ontvanger);
+    }
 };
 
 // Never registered; unregistering is therefore always done.

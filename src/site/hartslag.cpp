@@ -15,10 +15,21 @@ Hartslag::Hartslag(std::chrono::milliseconds stilTijd, Doe doe, QObject* ouder)
 
 void Hartslag::begin() {
     stop();
-    volgende_.start(tussen_);
+    verbonden_ = true;
+    if (nodig_) volgende_.start(tussen_);
+}
+
+void Hartslag::zetNodig(bool nodig) {
+    if (nodig == nodig_) return;
+    nodig_ = nodig;
+    if (!nodig)
+        volgende_.stop(); // a question already asked still gets its answer or its verdict
+    else if (verbonden_ && !open_)
+        volgende_.start(tussen_);
 }
 
 void Hartslag::stop() {
+    verbonden_ = false;
     open_ = false;
     volgende_.stop();
     grens_.stop();
@@ -28,7 +39,7 @@ void Hartslag::gehoord() {
     if (!open_) return;
     open_ = false;
     grens_.stop();
-    volgende_.start(tussen_);
+    if (nodig_) volgende_.start(tussen_);
 }
 
 void Hartslag::vraag() {

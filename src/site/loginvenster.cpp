@@ -1,5 +1,6 @@
 #include "site/loginvenster.h"
 
+#include "basis/kleuren.h"
 #include "basis/letter.h"
 #include "basis/taal.h"
 #include "site/webvenster.h"
@@ -33,7 +34,7 @@ QWidget* LoginVenster::maakBalk() {
     auto* balk = new QWidget(this);
     balk->setAutoFillBackground(true);
     QPalette p = balk->palette();
-    p.setColor(QPalette::Window, QColor(23, 44, 73));
+    p.setColor(QPalette::Window, Kleuren::navy());
     balk->setPalette(p);
 
     uitleg_ = new QLabel(Taal::t("loginUitleg"), balk);

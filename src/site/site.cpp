@@ -155,6 +155,7 @@ QCoro::Task<std::optional<Antwoord>> Site::api(QString method, QString pad, std:
     const qint64 nr = volgend_++;
     auto open = std::make_shared<Open>(Open{pad, std::nullopt, false, Wachtlijst(this)});
     open_.insert(nr, open);
+    kijkHartslag();
     QJsonObject bericht{{"soort", "api"}, {"nr", nr}, {"method", method}, {"pad", pad}};
     if (body) bericht.insert("body", *body);
     stuur(bericht);
@@ -164,6 +165,7 @@ QCoro::Task<std::optional<Antwoord>> Site::api(QString method, QString pad, std:
             // Given up here, so the page must not keep waiting for the website either.
             stuur({{"soort", "afbreken"}, {"nr", nr}});
             beeindig(o, std::nullopt);
+            kijkHartslag();
         }
     });
     while (!open->klaar)
@@ -240,6 +242,11 @@ void Site::doe(const QJsonObject& bericht) {
         }
         // A web process that answers is a healthy one.
         pauze_ = 1'000;
+        kijkHartslag();
+    } else if (soort == "vensters") {
+        vensters_ = bericht.value("aantal").toInt();
+        vensterGevraagd_ = false;
+        kijkHartslag();
     } else if (soort == "melding") {
         // Shown in a window title and label: a text of any length from the other process could
         // exceed what the X server takes in one request, which ends this process.
@@ -312,10 +319,18 @@ void Site::weg(const QString& reden) {
     // The login window that was open comes back in the next web process, with what runs after it.
     for (auto it = daarna_.begin(); it != daarna_.end();)
         it = it.key() == login_ ? std::next(it) : daarna_.erase(it);
+    vensters_ = 0;
+    // A login window or a tools window the new process is to show again.
+    vensterGevraagd_ = login_ != 0 || !gereedschap_.isEmpty();
+    kijkHartslag();
     verbinding_.wekAlle();
     if (opgeruimd_) return;
     herstart_.start(pauze_);
     pauze_ = std::min(pauze_ * 2, 60'000);
+}
+
+void Site::kijkHartslag() {
+    hartslag_.zetNodig(!open_.isEmpty() || vensters_ > 0 || vensterGevraagd_);
 }
 
 void Site::inloggen(std::function<void()> daarna) {
@@ -328,6 +343,8 @@ void Site::inloggen(std::function<void()> daarna) {
         if (!zelf->login_) zelf->daarna_.clear();
         if (daarna) zelf->daarna_.insert(nr, std::move(daarna));
         if (!zelf->login_) zelf->login_ = nr;
+        zelf->vensterGevraagd_ = true;
+        zelf->kijkHartslag();
         zelf->stuur({{"soort", "inloggen"}, {"nr", nr}});
     }(this, nr, std::move(daarna));
 }
@@ -339,6 +356,8 @@ void Site::gereedschapVenster() {
         if (!zelf || !co_await zelf->verbind() || !zelf) co_return;
         // Kept until the web process says it showed the window, so a hang in between loses none.
         zelf->gereedschap_.append(nr);
+        zelf->vensterGevraagd_ = true;
+        zelf->kijkHartslag();
         zelf->stuur({{"soort", "gereedschap"}, {"nr", nr}});
     }(this, nr);
 }

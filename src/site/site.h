@@ -99,6 +99,8 @@ private:
     void beeindig(std::shared_ptr<Open> open, std::optional<Antwoord> antwoord);
     void weg(const QString& reden);
     QString helperPad() const;
+    // Asks whether the web process lives only while something waits on it.
+    void kijkHartslag();
 
     Opties opties_;
     Melder melder_;
@@ -123,4 +125,6 @@ private:
     bool eerder_ = false; // a web process was connected before this one
     QTimer herstart_;
     Hartslag hartslag_;
+    int vensters_ = 0;             // login and tools windows the web process has open
+    bool vensterGevraagd_ = false; // a window was asked for and the web process has not said since
 };

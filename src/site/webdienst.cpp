@@ -17,6 +17,12 @@ Webdienst::Webdienst(QLocalSocket* socket, Websessie::Opties opties, QObject* ou
     connect(&sessie_, &Websessie::loginDicht, this, [this] { stuur({{"soort", "loginDicht"}}); });
     connect(socket_, &QLocalSocket::readyRead, this, &Webdienst::ontvang);
     connect(socket_, &QLocalSocket::disconnected, this, &Webdienst::klaar);
+    // Brimvel watches this process for a hang only while a window of it is open.
+    connect(&sessie_, &Websessie::venstersVeranderd, this, &Webdienst::meldVensters);
+}
+
+void Webdienst::meldVensters() {
+    stuur({{"soort", "vensters"}, {"aantal", sessie_.aantalVensters()}});
 }
 
 Webdienst::~Webdienst() {
@@ -73,9 +79,11 @@ void Webdienst::voerUit(const QJsonObject& bericht) {
         sessie_.start();
     } else if (soort == "inloggen") {
         sessie_.inloggen([this, nr] { stuur({{"soort", "ingelogd"}, {"nr", nr}}); });
+        meldVensters(); // also when the open window only came forward, or none could open
     } else if (soort == "gereedschap") {
         sessie_.gereedschapVenster();
         stuur({{"soort", "getoond"}, {"nr", nr}});
+        meldVensters();
     } else if (soort == "koekjes") {
         QList<QByteArray> koekjes;
         for (const QJsonValue& k : bericht.value("lijst").toArray())

@@ -33,6 +33,8 @@ private:
     void koekjesGezet();
     QCoro::Task<> beantwoord(qint64 nr, QString method, QString pad, std::optional<QJsonObject> body);
     void stuur(const QJsonObject& bericht);
+    // Tells Brimvel how many login and tools windows are open.
+    void meldVensters();
 
     QPointer<QLocalSocket> socket_;
     Websessie sessie_;

@@ -155,11 +155,13 @@ void Websessie::inloggen(std::function<void()> daarna) {
         if (loginVenster_ != venster) return;
         loginVenster_ = nullptr;
         Q_EMIT loginDicht();
+        Q_EMIT venstersVeranderd();
     });
     loginVenster_ = venster;
     vensters_.removeAll(nullptr);
     vensters_.append(venster);
     WebVenster::toon(venster);
+    Q_EMIT venstersVeranderd();
     speurLogin(venster, std::move(daarna));
 }
 
@@ -186,10 +188,14 @@ void Websessie::gereedschapVenster() {
     auto* venster = new GereedschapVenster(profiel());
     // Closed is gone: the window lets go of its page, and the engine of the page's process.
     venster->setAttribute(Qt::WA_DeleteOnClose);
-    connect(venster, &GereedschapVenster::gaatDicht, this, [this, venster] { open_.removeOne(venster); });
-    connect(venster, &QObject::destroyed, this, [this, venster] { open_.removeOne(venster); });
+    const auto dicht = [this, venster] {
+        if (open_.removeOne(venster)) Q_EMIT venstersVeranderd();
+    };
+    connect(venster, &GereedschapVenster::gaatDicht, this, dicht);
+    connect(venster, &QObject::destroyed, this, dicht);
     WebVenster::toon(venster);
     open_.append(venster);
     vensters_.removeAll(nullptr);
     vensters_.append(venster);
+    Q_EMIT venstersVeranderd();
 }

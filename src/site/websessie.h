@@ -74,6 +74,8 @@ public:
     LoginVenster* loginVenster() const { return loginVenster_; }
     // The tools windows still open; a closed one is deleted.
     const QList<QWidget*>& open() const { return open_; }
+    // The login and tools windows open now.
+    int aantalVensters() const { return int(open_.size()) + (loginVenster_ ? 1 : 0); }
 
     // Closes the windows and pages, then the profile; Qt wants them in that order. Afterwards
     // requests return nothing and no window opens.
@@ -86,6 +88,8 @@ Q_SIGNALS:
     void koekjeVeranderd(const QByteArray& rauw, bool weg);
     // The login window closed, by the teacher or after the login it saw.
     void loginDicht();
+    // A login or tools window opened or closed.
+    void venstersVeranderd();
 
 private:
     QCoro::Task<> speurLogin(QPointer<LoginVenster> venster, std::function<void()> daarna);

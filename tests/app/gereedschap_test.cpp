@@ -1,7 +1,9 @@
 // The controller's operations on overlays over screens given to it.
 #include "app/gereedschap.h"
 #include "drawing/laag.h"
+#include "drawing/proefvlak.h"
 #include "drawing/tekenvlak.h"
+#include "support/hulp.h"
 
 #include <QSignalSpy>
 #include <QWindow>
@@ -212,23 +214,53 @@ TEST(Gereedschap, ClearingRecordsOneStepPerScreenWithInk) {
     EXPECT_EQ(o.vlak(0)->strepen(), Strepen{a});
 }
 
-TEST(Gereedschap, InkSurvivesAScreenChangeOnlyWhereTheFrameStayed) {
+TEST(Gereedschap, AScreenThatGoesAndComesBackGetsItsInkAndUndoBack) {
     Opstelling o;
     const StreepPtr a = o.trek(0, {10, 10}, {50, 50});
-    o.trek(1, {10, 10}, {50, 50});
+    const StreepPtr b = o.trek(1, {10, 10}, {50, 50});
     o.g.kies(Stuk::markeer);
+    Laag* hoofd = o.g.lagen()[0];
+    const Scherm projector = o.schermen[1];
 
-    o.schermen[1] = scherm(400, 0, 320, 200); // the second screen's resolution changes
-    o.schermen.append(scherm(-300, 0, 300, 200));
+    // The projector's cable comes loose: the main screen keeps its window, ink and undo.
+    o.schermen.removeLast();
     o.g.maakLagen();
-
-    ASSERT_EQ(o.g.lagen().size(), 3);
+    ASSERT_EQ(o.g.lagen().size(), 1);
+    EXPECT_EQ(o.g.lagen()[0], hoofd);
     EXPECT_EQ(o.vlak(0)->strepen(), Strepen{a});
+    EXPECT_EQ(o.g.terug().size(), 2);
+
+    // Something else on that connector (another resolution) is another screen: no ink there.
+    o.schermen.append(scherm(400, 0, 320, 200));
+    o.g.maakLagen();
+    ASSERT_EQ(o.g.lagen().size(), 2);
     EXPECT_TRUE(o.vlak(1)->strepen().isEmpty());
-    EXPECT_TRUE(o.vlak(2)->strepen().isEmpty());
-    EXPECT_TRUE(o.g.terug().isEmpty() && o.g.opnieuw().isEmpty());
+
+    // The projector as it was: its ink is back, and undo takes both strokes in turn.
+    o.schermen[1] = projector;
+    o.g.maakLagen();
+    ASSERT_EQ(o.g.lagen().size(), 2);
+    EXPECT_EQ(o.vlak(1)->strepen(), Strepen{b});
+    EXPECT_EQ(Hulp::verschil(opScherm(*o.vlak(1), false), opScherm(*o.vlak(1), true)), 0);
     EXPECT_EQ(o.g.gekozen(), Stuk::markeer);
-    EXPECT_FALSE(o.g.lagen()[2]->windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_FALSE(o.g.lagen()[1]->windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    o.g.maakOngedaan();
+    EXPECT_TRUE(o.vlak(1)->strepen().isEmpty());
+    o.g.maakOngedaan();
+    EXPECT_TRUE(o.vlak(0)->strepen().isEmpty());
+}
+
+TEST(Gereedschap, AScreenWhoseScaleChangesKeepsItsInkOnANewOverlay) {
+    Opstelling o;
+    const StreepPtr a = o.trek(1, {10, 10}, {50, 50});
+    o.schermen[1].schaal = 2;
+    o.g.maakLagen();
+    ASSERT_EQ(o.g.lagen().size(), 2);
+    EXPECT_EQ(o.vlak(1)->strepen(), Strepen{a});
+    EXPECT_EQ(o.vlak(1)->inktbeeld().schaal(), 2);
+    EXPECT_EQ(Hulp::verschil(opScherm(*o.vlak(1), false), opScherm(*o.vlak(1), true)), 0);
+    o.g.maakOngedaan();
+    EXPECT_TRUE(o.vlak(1)->strepen().isEmpty());
 }
 
 TEST(Gereedschap, ScreenChangeWhileHiddenKeepsTheNewOverlaysHidden) {
@@ -288,7 +320,7 @@ TEST(Gereedschap, AStrokeBeingDrawnWhenTheOverlaysHideOrAreRebuiltIsKeptAsInk) {
             o.g.zetVerborgen(false);
             EXPECT_EQ(o.g.terug().size(), 1); // undo sees it
         } else {
-            o.g.maakLagen(); // the history starts afresh, the ink stays
+            o.g.maakLagen(); // the same screens: the overlays, ink and history stay
         }
         ASSERT_EQ(o.vlak(0)->strepen().size(), 1);
         EXPECT_EQ(o.vlak(0)->strepen()[0]->punten().size(), 2);

@@ -35,7 +35,7 @@ Laag* laagMetBreedte(const Gereedschap& g, qreal breedte) {
 
 } // namespace
 
-TEST(SchermenX11, InkStaysOnlyOnScreensWhoseFrameDidNotChange) {
+TEST(SchermenX11, AMonitorThatComesBackAsItWasGetsItsInkBack) {
     ASSERT_EQ(QGuiApplication::screens().size(), 2) << "the test script sets up two monitors";
     TweedeMonitor terugzetten;
     Gereedschap g;
@@ -53,6 +53,7 @@ TEST(SchermenX11, InkStaysOnlyOnScreensWhoseFrameDidNotChange) {
         l->vlak()->laatLos();
     }
     const Strepen hoofdInkt = g.lagen()[0]->vlak()->strepen();
+    const Strepen tweedeInkt = g.lagen()[1]->vlak()->strepen();
 
     // The second monitor goes and comes back with another resolution. (Qt 6.4
     // misses a monitor replaced under the same name in one go, so wait between.)
@@ -65,8 +66,21 @@ TEST(SchermenX11, InkStaysOnlyOnScreensWhoseFrameDidNotChange) {
 
     EXPECT_EQ(laagMetBreedte(g, 1920)->vlak()->strepen(), hoofdInkt);
     EXPECT_TRUE(laagMetBreedte(g, 1024)->vlak()->strepen().isEmpty());
-    EXPECT_TRUE(g.terug().isEmpty());
+    EXPECT_EQ(g.terug().size(), 2); // undo still reaches both strokes
     EXPECT_EQ(g.gekozen(), Stuk::pen);
     for (Laag* l : g.lagen())
         EXPECT_TRUE(l->isVisible());
+
+    // The monitor as it was: its ink is back on it, and undo takes it away there.
+    ASSERT_TRUE(xrandr({"--delmonitor", "S"}));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return g.lagen().size() == 1; }, 10000));
+    ASSERT_TRUE(xrandr({"--setmonitor", "S", "1280/338x1024/270+1920+0", "none"}));
+    ASSERT_TRUE(Hulp::wachtTot([&] { return g.lagen().size() == 2 && laagMetBreedte(g, 1280); }, 10000));
+    Hulp::draai(300);
+    Laag* terug = laagMetBreedte(g, 1280);
+    EXPECT_EQ(terug->vlak()->strepen(), tweedeInkt);
+    EXPECT_TRUE(terug->isVisible());
+    g.maakOngedaan();
+    EXPECT_TRUE(terug->vlak()->strepen().isEmpty());
+    EXPECT_EQ(laagMetBreedte(g, 1920)->vlak()->strepen(), hoofdInkt);
 }

@@ -217,3 +217,23 @@ TEST_F(StatusmenuX11, TheTrayMenuOpensAgainstTheIconOfABottomPanel) {
         ASSERT_TRUE(Hulp::wachtTot([&] { return !menu()->isVisible(); }));
     }
 }
+
+TEST(TrayHost, APanelThatComesOrGoesIsToldWithoutAskingOnAClock) {
+    if (QSystemTrayIcon::isSystemTrayAvailable()) GTEST_SKIP() << "the desktop's own panel holds the tray";
+    const std::unique_ptr<Systeemvak> vak = Platform::systeemvak();
+    QObject ontvanger;
+    int keren = 0;
+    vak->volg(&ontvanger, [&] { ++keren; });
+    const auto gezien = [&](bool er) {
+        return Hulp::wachtTot([&] { return keren > 0 && vak->beschikbaar() == er; }, 15000);
+    };
+    {
+        Trayer trayer;
+        EXPECT_TRUE(gezien(true));
+        keren = 0;
+    }
+    EXPECT_TRUE(gezien(false));
+    keren = 0;
+    Trayer opnieuw;
+    EXPECT_TRUE(gezien(true));
+}

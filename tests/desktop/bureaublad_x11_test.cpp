@@ -3,6 +3,7 @@
 // xdotool, read with xprop, wmctrl and screenshots.
 #include "app/gereedschap.h"
 #include "basis/instellingen.h"
+#include "basis/kleuren.h"
 #include "basis/log.h"
 #include "clip/nep.h"
 #include "clip/paneel.h"
@@ -300,7 +301,7 @@ TEST_F(DesktopApp, TheScreenBeneathShowsWithAndWithoutACompositor) {
         EXPECT_GT(pixelsVan(blauw, QRect(vak.topLeft() + QPoint(10, 10), QSize(100, 100))), 9000);
         if (gevormd) {
             // The highlighter is a hatch of its colour, with the window beneath between the lines.
-            EXPECT_GT(pixelsVan(Inkt::markeerKleur, markeerBand), 300);
+            EXPECT_GT(pixelsVan(Kleuren::markeerGeel(), markeerBand), 300);
             EXPECT_GT(pixelsVan(blauw, markeerBand.adjusted(40, 10, -40, -10)), 300);
         }
     };

@@ -1,5 +1,6 @@
 // Gestures on a surface as the teacher makes them: what the screen shows
 // while they go on and after they end, however they end.
+#include "drawing/bewaard.h"
 #include "proefvlak.h"
 #include "support/hulp.h"
 
@@ -404,5 +405,86 @@ TEST(Gebaar, AMoveOfABoxRepaintsTheBandAlongItsEdgesNotTheBox) {
         // The box is 1400 × 800 points; its edges some 4,400 points long.
         EXPECT_GT(oppervlak, 0);
         EXPECT_LT(oppervlak, 4400 * 30) << "repainted " << oppervlak << " square points";
+    }
+}
+
+// A tool change paints again only what looks different: the dim of the
+// selection tools comes and goes over the whole screen, their explanation
+// within its box, and the drawing tools look alike.
+namespace {
+// Everything a surface paints from now on.
+struct Verf : QObject {
+    QRegion geverfd;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) geverfd += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+} // namespace
+
+TEST(Gebaar, AToolChangeRepaintsOnlyWhatLooksDifferent) {
+    Verf verf;
+    Gebaren g(2.0);
+    g.scherm.beeld(); // the first paint
+    g.vlak.installEventFilter(&verf);
+    const QRegion alles(g.vlak.rect());
+    struct Geval {
+        Stuk naar;
+        enum { niets, deel, alles } verwacht;
+    };
+    const Geval gevallen[] = {{Stuk::markeer, Geval::niets}, {Stuk::gum, Geval::niets},
+                              {Stuk::wijs, Geval::niets},    {Stuk::knip, Geval::alles},
+                              {Stuk::lasso, Geval::deel},    {Stuk::pen, Geval::alles}};
+    for (const Geval& geval : gevallen) {
+        SCOPED_TRACE(int(geval.naar));
+        verf.geverfd = {};
+        g.kies(geval.naar);
+        EXPECT_EQ(g.afwijking(), 0);
+        switch (geval.verwacht) {
+        case Geval::niets:
+            EXPECT_TRUE(verf.geverfd.isEmpty());
+            break;
+        case Geval::deel:
+            EXPECT_FALSE(verf.geverfd.isEmpty());
+            EXPECT_LT(verf.geverfd.boundingRect().height(), g.vlak.height() / 2);
+            break;
+        case Geval::alles:
+            EXPECT_EQ(verf.geverfd, alles);
+            break;
+        }
+    }
+    g.vlak.removeEventFilter(&verf);
+}
+
+// Clearing and undoing the clear repaint where the ink was, not the screen,
+// whether the cleared image was kept or the strokes are drawn again.
+TEST(Gebaar, ClearAndItsUndoRepaintOnlyWhereTheInkWas) {
+    for (const bool bewaard : {true, false}) {
+        SCOPED_TRACE(bewaard ? "image kept" : "strokes drawn again");
+        Gebaren g(2.0);
+        g.kies(Stuk::pen);
+        const QRectF hoek(20, 20, 60, 40); // bottom left, in surface points
+        for (int i = 0; i < 5; ++i) {
+            g.vlak.druk(hoek.topLeft() + QPointF(i * 10, 0), 0.55, false);
+            g.vlak.sleep(hoek.bottomRight() - QPointF(0, i * 5), 0.55);
+            g.vlak.laatLos();
+        }
+        ASSERT_EQ(g.afwijking(), 0);
+        Verf verf;
+        g.vlak.installEventFilter(&verf);
+        const qint64 budget = Bewaarde::gedeeld().budget();
+        if (!bewaard) Bewaarde::gedeeld().zetBudget(0);
+        g.baas.geschiedenis.onthoud({Stap::Soort::eraf, &g.vlak, g.vlak.neemAlles()});
+        EXPECT_EQ(g.afwijking(), 0);
+        g.baas.geschiedenis.maakOngedaan();
+        EXPECT_EQ(g.afwijking(), 0);
+        Bewaarde::gedeeld().zetBudget(budget);
+        g.vlak.removeEventFilter(&verf);
+        EXPECT_EQ(g.vlak.strepen().size(), 5);
+        // The ink lies within 150 × 130 points of the bottom-left corner of a 320 × 240 surface.
+        EXPECT_FALSE(verf.geverfd.isEmpty());
+        EXPECT_TRUE(QRect(0, g.vlak.height() - 130, 150, 130).contains(verf.geverfd.boundingRect()))
+            << verf.geverfd.boundingRect().x() << "," << verf.geverfd.boundingRect().y() << " "
+            << verf.geverfd.boundingRect().width() << "x" << verf.geverfd.boundingRect().height();
     }
 }

@@ -63,26 +63,29 @@ TEST(Gum, SkippingFarStrokesNeverChangesTheAnswer) {
 }
 
 TEST(Gum, TheSurfaceErasesExactlyWhatTheEraserTakes) {
-    // The surface looks only at strokes whose ink comes near: the same strokes must go.
+    // The surface looks only at strokes whose ink comes near, found through
+    // cells of its image: the same strokes must go, also once undoing an
+    // erase has put strokes back on top and moved the others' places.
     std::mt19937 rnd(12);
-    std::uniform_real_distribution<qreal> x(0, 300), y(0, 200), stap(-9, 9);
+    std::uniform_real_distribution<qreal> x(-20, 920), y(-20, 620), stap(-60, 60);
     for (const qreal schaal : {1.0, 1.5, 2.0}) {
         ProefBaas baas;
-        Tekenvlak vlak(baas, QSizeF(300, 200), schaal);
-        for (int i = 0; i < 80; ++i) {
+        Tekenvlak vlak(baas, QSizeF(900, 600), schaal);
+        for (int i = 0; i < 300; ++i) {
             QList<QPointF> punten{{x(rnd), y(rnd)}};
             for (int j = 0; j < i % 6; ++j)
                 punten.append(punten.last() + QPointF(stap(rnd), stap(rnd)));
             vlak.voegToe({streep(i % 3 ? Stuk::pen : Stuk::markeer, punten)});
         }
         baas.stuk = Stuk::gum;
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 200; ++i) {
             const QPointF plek(x(rnd), y(rnd));
             const Strepen voor = vlak.strepen(), verwacht = Gum::treffers(voor, plek);
             vlak.druk(plek, 0.55, false);
             vlak.laatLos();
             for (const StreepPtr& s : voor)
                 ASSERT_EQ(vlak.strepen().contains(s), !verwacht.contains(s)) << "scale " << schaal;
+            if (i % 4 == 3) baas.geschiedenis.maakOngedaan();
         }
     }
 }

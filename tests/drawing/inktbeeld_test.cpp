@@ -289,3 +289,33 @@ TEST(Inktbeeld, HoldsMemoryOnlyWhereInkWasDrawn) {
     EXPECT_EQ(resident(inkt), 0);
     EXPECT_EQ(genomen.pixel(inkt.transform().map(QPointF(120, 110)).toPoint()) >> 24, 255u);
 }
+
+// Twenty clears of a full screen keep no more than the budget, the newest
+// clear still comes back from its image, and an image goes with its step
+// once no undo can reach it.
+TEST(Inktbeeld, KeptImagesOfClearsStayWithinTheBudgetAndGoWithTheHistory) {
+    ProefBaas baas;
+    Tekenvlak vlak(baas, QSizeF(1920, 1080), 1.0);
+    std::mt19937 rnd(9);
+    const qint64 perBeeld = vlak.inktbeeld().beeld().sizeInBytes();
+    Strepen laatste;
+    for (int i = 0; i < 20; ++i) {
+        vlak.voegToe(veelStrepen(vlak.size(), 3, rnd));
+        laatste = vlak.strepen();
+        baas.geschiedenis.onthoud({Stap::Soort::eraf, &vlak, vlak.neemAlles()});
+        ASSERT_LE(Bewaarde::gedeeld().gebruikt(), Bewaarde::gedeeld().budget());
+    }
+    EXPECT_LE(Bewaarde::gedeeld().budget(), qint64(96) << 20);
+    EXPECT_GE(Bewaarde::gedeeld().gebruikt(), perBeeld); // the newest is kept
+
+    // Undo the newest clear: its image comes back (the strokes are not drawn again).
+    const qint64 voor = Bewaarde::gedeeld().gebruikt();
+    baas.geschiedenis.maakOngedaan();
+    EXPECT_EQ(Bewaarde::gedeeld().gebruikt(), voor - perBeeld);
+    EXPECT_EQ(vlak.strepen(), laatste);
+    EXPECT_EQ(Hulp::verschil(opScherm(vlak, false), opScherm(vlak, true)), 0);
+
+    // Emptying the history lets go of every kept image.
+    baas.geschiedenis.leeg();
+    EXPECT_EQ(Bewaarde::gedeeld().gebruikt(), 0);
+}

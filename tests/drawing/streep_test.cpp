@@ -75,11 +75,11 @@ TEST(Streep, NewStrokeTakesItsLookFromTheTool) {
     const auto pen = Inkt::nieuweStreep(Stuk::pen, QColor(27, 95, 217));
     EXPECT_EQ(pen->kleur, QColor(27, 95, 217));
     EXPECT_EQ(pen->dikte, 4.0);
-    EXPECT_FALSE(pen->markeer);
+    EXPECT_FALSE(pen->stijl.vermenigvuldig);
     const auto markeer = Inkt::nieuweStreep(Stuk::markeer, QColor(27, 95, 217));
     EXPECT_EQ(markeer->kleur, QColor::fromRgbF(1.0f, 0.82f, 0.25f));
     EXPECT_EQ(markeer->dikte, 24.0);
-    EXPECT_TRUE(markeer->markeer);
+    EXPECT_TRUE(markeer->stijl.vermenigvuldig);
 }
 
 TEST_P(Uiterlijk, PenSegmentsAreAsWideAsThePressureAtTheirEnd) {
@@ -170,13 +170,18 @@ INSTANTIATE_TEST_SUITE_P(Streep, Uiterlijk, ::testing::Values(Weg::lopend, Weg::
 });
 
 TEST(Streep, AFinishedStrokeLooksLikeItDidInProgress) {
-    // Edges may differ a little in their antialiasing, nothing more.
+    // Edges may differ a little in their antialiasing, nothing more. Besides
+    // the pen and the highlighter, a look that exists only as a style record
+    // (broad, half transparent, laid over the ink beneath): both ways of
+    // drawing follow it.
+    const Stijl breed{10.0, false, 0.5f, false, Qt::RoundCap, {}};
     std::mt19937 rnd(9);
     std::uniform_real_distribution<qreal> x(10, 190), y(10, 90), stap(-3, 3), druk(0, 1);
     Strepen strepen;
-    for (int i = 0; i < 12; ++i) {
-        auto s = Inkt::nieuweStreep(i % 3 == 2 ? Stuk::markeer : Stuk::pen,
-                                    QColor::fromHsv(i * 61 % 360, 220, 200));
+    for (int i = 0; i < 16; ++i) {
+        const QColor kleur = QColor::fromHsv(i * 61 % 360, 220, 200);
+        auto s = i % 4 == 3 ? std::make_shared<Streep>(kleur, breed)
+                            : Inkt::nieuweStreep(i % 4 == 2 ? Stuk::markeer : Stuk::pen, kleur);
         QPointF p(x(rnd), y(rnd));
         for (int j = 0; j < 30; ++j, p += QPointF(stap(rnd), stap(rnd)))
             s->voegToe(p, druk(rnd));
