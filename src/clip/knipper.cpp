@@ -33,10 +33,14 @@ int Knipper::kiesScherm(const QStringList& namen, const QString& naam) {
 void Knipper::knip(const QList<QPointF>& vorm, bool lasso, const Scherm& scherm) {
     if (vorm.isEmpty()) return;
     const QRectF doos = Knipmaat::doos(vorm);
-    // Whatever follows, a finished selection ends the selection tool.
-    baas_.kies(Stuk::wijs);
-    if (!Knipmaat::grootGenoeg(doos)) return;
+    // Whatever follows, a finished selection ends the selection tool: at once
+    // when nothing is taken, else just after the first grab (see leg).
+    if (!Knipmaat::grootGenoeg(doos)) {
+        baas_.kies(Stuk::wijs);
+        return;
+    }
     if (!greep_.magOpnemen()) {
+        baas_.kies(Stuk::wijs);
         opties_.vraagToestemming(); // the selection is dropped, not taken later
         return;
     }
@@ -70,7 +74,10 @@ QCoro::Task<Knipper::Uitslag> Knipper::leg(QRectF doos, std::optional<QList<QPoi
         for (QScreen* s : qt)
             namen << s->name();
         const int i = kiesScherm(namen, scherm.naam);
-        if (i < 0) co_return Uitslag{{}, 1, false, "geen scherm om te knippen (fout 1)"};
+        if (i < 0) {
+            baas_.kies(Stuk::wijs);
+            co_return Uitslag{{}, 1, false, "geen scherm om te knippen (fout 1)"};
+        }
         doel = qt[i];
     }
 
@@ -101,6 +108,12 @@ QCoro::Task<Knipper::Uitslag> Knipper::leg(QRectF doos, std::optional<QList<QPoi
     };
 
     SchermGreep::Foto eerste = neemFoto();
+    // Back to pointing only now. Changing the overlays' window flags makes Qt
+    // read properties back from the X server, which first finishes whatever is
+    // queued (the compositor drawing the drag's last frame); the grab waits for
+    // that anyway, as it must see the box's edge. Before the grab the teacher
+    // waited for that queue twice.
+    baas_.kies(Stuk::wijs);
     if (!doel) co_return Uitslag{{}, 1, false, "het scherm is weg (fout 1)"};
     if (eerste.uitkomst == SchermGreep::Uitkomst::geweigerd) co_return Uitslag{{}, 0, true, eerste.fout};
     if (eerste.uitkomst != SchermGreep::Uitkomst::ok) co_return Uitslag{{}, 0, false, eerste.fout};

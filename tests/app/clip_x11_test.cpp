@@ -376,7 +376,7 @@ TEST_F(Clip, AClipReachesTheClassWithoutTheSelectionWhenTheCompositorIsLate) {
         10000));
     PaneelVenster* v = Paneel::venster();
     ASSERT_TRUE(wachtOp(v, Stand::klaar));
-    klikOp(v->vorm()->kaart("kijk"));
+    klikOp(v->vorm()->kaart(PaneelModel::Soort::kijk));
     ASSERT_TRUE(Hulp::wachtTot([&] { return !v->isVisible(); }, 30000)) << v->model()->status().toStdString();
 
     const QImage beeld = laatsteOpKlas(haal(proefsite.origin() + "/klas/k2"));

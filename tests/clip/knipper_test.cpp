@@ -101,9 +101,10 @@ TEST(Knipper, BoxOfExactlySixteenPointsIsCapturedWithoutTheToolbar) {
     o.knipper->knip(Opstelling::box(0, 0, 16, 16), false, o.scherm);
     ASSERT_TRUE(o.wachtOpEinde());
     ASSERT_EQ(o.getoond.size(), 1);
-    // Grabbed before anything is taken away; this picture never shows the box's
-    // edge, so it is taken again as often as allowed and then used.
-    EXPECT_EQ(o.baas.oproepen, (QStringList{"kies wijs", "grijp", "verberg", "grijp", "grijp", "terug"}));
+    // Grabbed before anything is taken away or the tool changes back to
+    // pointing (that change waits on the X server); this picture never shows
+    // the box's edge, so it is taken again as often as allowed and then used.
+    EXPECT_EQ(o.baas.oproepen, (QStringList{"grijp", "kies wijs", "verberg", "grijp", "grijp", "terug"}));
     const QImage beeld = plaatje(o.getoond.first());
     EXPECT_EQ(beeld.size(), QSize(32, 32));
     EXPECT_GT(qRed(beeld.pixel(16, 16)), 200);
