@@ -256,6 +256,10 @@ int main(int argc, char** argv) {
     qint64 rssNa10 = -1;
     for (int i = 0; i < rondes; ++i) {
         if (i == 10) rssNa10 = rss();
+        // What Brimvel does while nobody waits (a while after a clip): the next
+        // panel is built ahead of time. Here, outside both measured windows.
+        Paneel::bereidVoor();
+        draai(50);
         g.kies(Stuk::knip);
         draai(150);
         klok.los = klok.getoond = -1;

@@ -65,9 +65,11 @@ QList<QWidget*> Gereedschap::bovenop() const {
     return vensters;
 }
 
-void Gereedschap::legBovenop() {
+void Gereedschap::legBovenop(bool lagenOok) {
+    // Raising a full-screen overlay, even one on top already, has a compositor
+    // draw the whole screen again: left out where the overlays have not moved.
     for (QWidget* w : bovenop())
-        w->raise();
+        if (lagenOok || !qobject_cast<Laag*>(w)) w->raise();
 }
 
 void Gereedschap::start() {
@@ -175,7 +177,8 @@ void Gereedschap::kies(Stuk stuk) {
     }
     zetStuk(stuk);
     if (balk_) balk_->show();
-    legBovenop();
+    // Back to pointing the overlays only let clicks through: they need not come forward.
+    legBovenop(gekozen_ != Stuk::wijs);
 }
 
 void Gereedschap::zetStuk(Stuk stuk) {
@@ -274,7 +277,8 @@ QList<QRect> Gereedschap::verbergVoorOpname(const QRect& gebied) {
 void Gereedschap::terugNaOpname() {
     for (const QPointer<QWidget>& w : std::exchange(opnameWeg_, {}))
         if (w) w->show();
-    legBovenop();
+    legBovenop(false); // the overlays stayed where they were
+
     // The overlays drop the selection's dim once the send panel that follows
     // the grab has been drawn: the teacher waits for the panel, not for every
     // overlay to be repainted before it.

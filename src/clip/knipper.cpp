@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 Knipper::Knipper(KnipBaas& baas, SchermGreep& greep, QObject* ouder)
@@ -20,8 +21,18 @@ Knipper::Knipper(KnipBaas& baas, SchermGreep& greep, QObject* ouder)
 
 Knipper::Knipper(KnipBaas& baas, SchermGreep& greep, Opties opties, QObject* ouder)
     : QObject(ouder), baas_(baas), greep_(greep), opties_(std::move(opties)) {
-    if (!opties_.toon) opties_.toon = [](const QString& beeld) { Paneel::toon(beeld); };
+    if (!opties_.toon) {
+        opties_.toon = [](const QString& beeld) { Paneel::toon(beeld); };
+        eigenPaneel_ = true;
+        bereidPaneelVoor(std::chrono::seconds(2)); // once the start is over
+    }
     if (!opties_.vraagToestemming) opties_.vraagToestemming = [] { Toestemming::vraag(); };
+}
+
+void Knipper::bereidPaneelVoor(std::chrono::milliseconds over) {
+    // The panel's widgets and window take tens of milliseconds to build: done
+    // while nobody waits, mouse-up only gives the panel its clip and shows it.
+    if (eigenPaneel_) QTimer::singleShot(over, this, [] { Paneel::bereidVoor(); });
 }
 
 int Knipper::kiesScherm(const QStringList& namen, const QString& naam) {
@@ -53,6 +64,8 @@ QCoro::Task<> Knipper::neem(QRectF doos, std::optional<QList<QPointF>> lijn, Sch
     if (!zelf) co_return;
     if (uitslag.beeld) {
         opties_.toon(*uitslag.beeld);
+        // The next one when the teacher is likely reading this one, not right after it is shown.
+        bereidPaneelVoor(std::chrono::milliseconds(1500));
         Q_EMIT klaar(*uitslag.beeld);
         co_return;
     }

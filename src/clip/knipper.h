@@ -68,8 +68,10 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> neem(QRectF doos, std::optional<QList<QPointF>> lijn, Scherm scherm);
+    void bereidPaneelVoor(std::chrono::milliseconds over);
 
     KnipBaas& baas_;
     SchermGreep& greep_;
     Opties opties_;
+    bool eigenPaneel_ = false; // the real send panel, not one handed in
 };
