@@ -10,6 +10,7 @@
 #include "platform/schermgreep.h"
 
 #include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -143,7 +144,12 @@ QCoro::Task<Knipper::Uitslag> Knipper::leg(QRectF doos, std::optional<QList<QPoi
     SchermGreep::Foto foto = eerste;
     bool randGoed = randGetoond(eerste, weg);
     bool vensterWeg = wegOpGebied.isEmpty();
-    for (int poging = 0; (!randGoed || !vensterWeg) && poging < opties_.pogingen; ++poging) {
+    QElapsedTimer sinds;
+    sinds.start();
+    for (int poging = 0;
+         (!randGoed || !vensterWeg) &&
+         (poging < opties_.pogingen || std::chrono::milliseconds(sinds.elapsed()) < opties_.minstens);
+         ++poging) {
         co_await QCoro::sleepFor(opties_.tussen);
         if (!zelf) co_return Uitslag{{}, 0, false, "afgebroken"};
         if (!doel) break;

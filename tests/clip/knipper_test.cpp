@@ -42,6 +42,7 @@ struct Opstelling {
         opties.vraagToestemming = [this] { ++toestemmingen; };
         opties.pogingen = 2;
         opties.tussen = 1ms;
+        opties.minstens = 0ms;
         maakKnipper(opties);
     }
     // The picture may be ready before `knip` returns: counted from the start.
@@ -232,6 +233,7 @@ TEST(Knipper, TheGrabIsTakenAgainUntilTheScreenShowsTheReleasedBoxWithoutTheTool
         QList<QRect> boven;  // Brimvel's windows, global points
         int grepen;
         bool getoond;
+        std::chrono::milliseconds minstens = 0ms;
     };
     const QRect balkPunten(170, 165, 50, 20);
     const Geval gevallen[] = {
@@ -239,6 +241,14 @@ TEST(Knipper, TheGrabIsTakenAgainUntilTheScreenShowsTheReleasedBoxWithoutTheTool
         {"the toolbar goes from the area", {balk, balk, balk, schoon}, {balkPunten}, 4, true},
         {"the toolbar elsewhere stays", {schoon}, {QRect(10, 10, 50, 20)}, 1, true},
         {"the toolbar never goes", {balk}, {balkPunten}, 1 + 5, false},
+        // Quick grabs do not use up the wait for a late compositor: it goes
+        // on for the time asked, past the count.
+        {"the toolbar goes after more tries than the count",
+         {balk, balk, balk, balk, balk, balk, balk, balk, schoon},
+         {balkPunten},
+         9,
+         true,
+         10s},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.wat);
@@ -247,6 +257,7 @@ TEST(Knipper, TheGrabIsTakenAgainUntilTheScreenShowsTheReleasedBoxWithoutTheTool
         opties.toon = [&](const QString& b) { o.getoond << b; };
         opties.pogingen = 5;
         opties.tussen = 1ms;
+        opties.minstens = g.minstens;
         o.maakKnipper(opties);
         o.baas.boven = g.boven;
         for (const QImage& b : g.reeks)
