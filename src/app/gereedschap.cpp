@@ -68,15 +68,17 @@ QList<QWidget*> Gereedschap::bovenop() const {
     return vensters;
 }
 
-void Gereedschap::legBovenop() {
+void Gereedschap::legBovenop(bool lagenOok) {
     // The window manager stacks the send panel and the permission alert; the
     // overlays, which it does not, then go just beneath them, so that the ink
-    // never covers them, and stay above everything else.
+    // never covers them, and stay above everything else. Raising a full-screen
+    // overlay, even one on top already, has a compositor draw the whole screen
+    // again: left out where the overlays have not moved.
     QWidget* bovenInkt = nullptr;
     if (PaneelVenster* paneel = Paneel::venster(); paneel && paneel->isVisible()) bovenInkt = paneel;
     if (QWidget* vraag = QApplication::activeModalWidget(); vraag && vraag->isVisible()) bovenInkt = vraag;
     for (QWidget* w : bovenop())
-        if (!bovenInkt || !qobject_cast<Laag*>(w)) w->raise();
+        if (!qobject_cast<Laag*>(w) || (lagenOok && !bovenInkt)) w->raise();
     if (bovenInkt)
         for (Laag* l : lagen())
             if (l->isVisible()) Venster::legOnder(l, bovenInkt);
@@ -192,7 +194,8 @@ void Gereedschap::kies(Stuk stuk) {
     }
     zetStuk(stuk);
     if (balk_) balk_->show();
-    legBovenop();
+    // Back to pointing the overlays only let clicks through: they need not come forward.
+    legBovenop(gekozen_ != Stuk::wijs);
 }
 
 void Gereedschap::zetStuk(Stuk stuk) {
@@ -293,7 +296,8 @@ QList<QRect> Gereedschap::verbergVoorOpname(const QRect& gebied) {
 void Gereedschap::terugNaOpname() {
     for (const QPointer<QWidget>& w : std::exchange(opnameWeg_, {}))
         if (w) w->show();
-    legBovenop();
+    legBovenop(false); // the overlays stayed where they were
+
     // The overlays drop the selection's dim once the send panel that follows
     // the grab has been drawn: the teacher waits for the panel, not for every
     // overlay to be repainted before it.

@@ -114,7 +114,7 @@ private:
     // notice float above the overlays, and all of them above other programs.
     QList<QWidget*> bovenop() const;
     // X11 keeps no window levels, so they are raised in that order.
-    void legBovenop();
+    void legBovenop(bool lagenOok = true);
 
     SchermBron schermen_;
     QStringList argumenten_;

@@ -10,9 +10,11 @@
 #include "platform/schermgreep.h"
 
 #include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 Knipper::Knipper(KnipBaas& baas, SchermGreep& greep, QObject* ouder)
@@ -20,8 +22,18 @@ Knipper::Knipper(KnipBaas& baas, SchermGreep& greep, QObject* ouder)
 
 Knipper::Knipper(KnipBaas& baas, SchermGreep& greep, Opties opties, QObject* ouder)
     : QObject(ouder), baas_(baas), greep_(greep), opties_(std::move(opties)) {
-    if (!opties_.toon) opties_.toon = [](const QString& beeld) { Paneel::toon(beeld); };
+    if (!opties_.toon) {
+        opties_.toon = [](const QString& beeld) { Paneel::toon(beeld); };
+        eigenPaneel_ = true;
+        bereidPaneelVoor(std::chrono::seconds(2)); // once the start is over
+    }
     if (!opties_.vraagToestemming) opties_.vraagToestemming = [] { Toestemming::vraag(); };
+}
+
+void Knipper::bereidPaneelVoor(std::chrono::milliseconds over) {
+    // The panel's widgets and window take tens of milliseconds to build: done
+    // while nobody waits, mouse-up only gives the panel its clip and shows it.
+    if (eigenPaneel_) QTimer::singleShot(over, this, [] { Paneel::bereidVoor(); });
 }
 
 int Knipper::kiesScherm(const QStringList& namen, const QString& naam) {
@@ -33,10 +45,14 @@ int Knipper::kiesScherm(const QStringList& namen, const QString& naam) {
 void Knipper::knip(const QList<QPointF>& vorm, bool lasso, const Scherm& scherm) {
     if (vorm.isEmpty()) return;
     const QRectF doos = Knipmaat::doos(vorm);
-    // Whatever follows, a finished selection ends the selection tool.
-    baas_.kies(Stuk::wijs);
-    if (!Knipmaat::grootGenoeg(doos)) return;
+    // Whatever follows, a finished selection ends the selection tool: at once
+    // when nothing is taken, else just after the first grab (see leg).
+    if (!Knipmaat::grootGenoeg(doos)) {
+        baas_.kies(Stuk::wijs);
+        return;
+    }
     if (!greep_.magOpnemen()) {
+        baas_.kies(Stuk::wijs);
         opties_.vraagToestemming(); // the selection is dropped, not taken later
         return;
     }
@@ -49,6 +65,8 @@ QCoro::Task<> Knipper::neem(QRectF doos, std::optional<QList<QPointF>> lijn, Sch
     if (!zelf) co_return;
     if (uitslag.beeld) {
         opties_.toon(*uitslag.beeld);
+        // The next one when the teacher is likely reading this one, not right after it is shown.
+        bereidPaneelVoor(std::chrono::milliseconds(1500));
         Q_EMIT klaar(*uitslag.beeld);
         co_return;
     }
@@ -70,7 +88,10 @@ QCoro::Task<Knipper::Uitslag> Knipper::leg(QRectF doos, std::optional<QList<QPoi
         for (QScreen* s : qt)
             namen << s->name();
         const int i = kiesScherm(namen, scherm.naam);
-        if (i < 0) co_return Uitslag{{}, 1, false, "geen scherm om te knippen (fout 1)"};
+        if (i < 0) {
+            baas_.kies(Stuk::wijs);
+            co_return Uitslag{{}, 1, false, "geen scherm om te knippen (fout 1)"};
+        }
         doel = qt[i];
     }
 
@@ -101,6 +122,12 @@ QCoro::Task<Knipper::Uitslag> Knipper::leg(QRectF doos, std::optional<QList<QPoi
     };
 
     SchermGreep::Foto eerste = neemFoto();
+    // Back to pointing only now. Changing the overlays' window flags makes Qt
+    // read properties back from the X server, which first finishes whatever is
+    // queued (the compositor drawing the drag's last frame); the grab waits for
+    // that anyway, as it must see the box's edge. Before the grab the teacher
+    // waited for that queue twice.
+    baas_.kies(Stuk::wijs);
     if (!doel) co_return Uitslag{{}, 1, false, "het scherm is weg (fout 1)"};
     if (eerste.uitkomst == SchermGreep::Uitkomst::geweigerd) co_return Uitslag{{}, 0, true, eerste.fout};
     if (eerste.uitkomst != SchermGreep::Uitkomst::ok) co_return Uitslag{{}, 0, false, eerste.fout};
@@ -117,7 +144,12 @@ QCoro::Task<Knipper::Uitslag> Knipper::leg(QRectF doos, std::optional<QList<QPoi
     SchermGreep::Foto foto = eerste;
     bool randGoed = randGetoond(eerste, weg);
     bool vensterWeg = wegOpGebied.isEmpty();
-    for (int poging = 0; (!randGoed || !vensterWeg) && poging < opties_.pogingen; ++poging) {
+    QElapsedTimer sinds;
+    sinds.start();
+    for (int poging = 0;
+         (!randGoed || !vensterWeg) &&
+         (poging < opties_.pogingen || std::chrono::milliseconds(sinds.elapsed()) < opties_.minstens);
+         ++poging) {
         co_await QCoro::sleepFor(opties_.tussen);
         if (!zelf) co_return Uitslag{{}, 0, false, "afgebroken"};
         if (!doel) break;

@@ -38,6 +38,9 @@ public:
         // one before, while the screen does not yet show what it must.
         int pogingen = 60;
         std::chrono::milliseconds tussen{4};
+        // And for at least this long, whatever the count: quick grabs would
+        // otherwise use up the tries before a late compositor has caught up.
+        std::chrono::milliseconds minstens{800};
     };
 
     // What `leg` gives: the clip text, or an error code with its description.
@@ -68,8 +71,10 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> neem(QRectF doos, std::optional<QList<QPointF>> lijn, Scherm scherm);
+    void bereidPaneelVoor(std::chrono::milliseconds over);
 
     KnipBaas& baas_;
     SchermGreep& greep_;
     Opties opties_;
+    bool eigenPaneel_ = false; // the real send panel, not one handed in
 };

@@ -3,6 +3,7 @@
 #include "basis/taal.h"
 #include "clip/paneelstijl.h"
 #include "clip/paneelvorm.h"
+#include "clip/voorbeeld.h"
 #include "platform/toetsenbord.h"
 #include "platform/venster.h"
 
@@ -35,6 +36,17 @@ QPointer<PaneelVenster>& laatste() {
     return v;
 }
 
+// The next panel, built ahead of time and not shown yet.
+QPointer<PaneelVenster>& volgende() {
+    static QPointer<PaneelVenster> v;
+    return v;
+}
+
+Website& website() {
+    static GeenWebsite niemand;
+    return omgeving().website ? *omgeving().website : niemand;
+}
+
 } // namespace
 
 PaneelVenster::PaneelVenster(const QString& beeld, Website& website, PaneelModel::Melder melder,
@@ -65,6 +77,12 @@ PaneelVenster::PaneelVenster(const QString& beeld, Website& website, PaneelModel
 }
 
 PaneelVenster::~PaneelVenster() = default;
+
+void PaneelVenster::zetBeeld(const QString& beeld) {
+    model_->zetBeeld(beeld);
+    vorm_->voorbeeld()->zetBeeld(beeld);
+    pasHoogte();
+}
 
 void PaneelVenster::pasHoogte() {
     // Growing, the panel may reach the toolbar: it moves up as it grows, until
@@ -127,6 +145,8 @@ void PaneelVenster::closeEvent(QCloseEvent* e) {
 
 void Paneel::zetOmgeving(Omgeving o) {
     omgeving() = std::move(o);
+    // A panel built for the old surroundings would talk to them.
+    if (PaneelVenster* oud = std::exchange(volgende(), nullptr)) oud->deleteLater();
 }
 
 QString Paneel::titel() {
@@ -153,6 +173,15 @@ QRect Paneel::plek(QSize raam, QRect scherm, const QList<QRect>& bezet, std::opt
     return r;
 }
 
+void Paneel::bereidVoor() {
+    if (volgende()) return;
+    // Its window is made too (unmapped): showing it then asks the X server for little.
+    auto* venster = new PaneelVenster(QString(), website(), omgeving().meld, omgeving().geduld);
+    // Styled now as well, which showing it would otherwise do first.
+    venster->ensurePolished();
+    volgende() = venster;
+}
+
 PaneelVenster* Paneel::venster() {
     return laatste();
 }
@@ -163,11 +192,12 @@ void Paneel::toon(const QString& beeld) {
         oud->close();
         oud->deleteLater();
     }
-    static GeenWebsite niemand;
-    Website& website = omgeving().website ? *omgeving().website : niemand;
-    auto* venster = new PaneelVenster(beeld, website, omgeving().meld, omgeving().geduld);
+    PaneelVenster* venster = std::exchange(volgende(), nullptr);
+    if (venster)
+        venster->zetBeeld(beeld);
+    else
+        venster = new PaneelVenster(beeld, website(), omgeving().meld, omgeving().geduld);
     laatste() = venster;
-
     Toetsenbord::onthoud();
     venster->show();
     venster->raise();

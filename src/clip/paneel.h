@@ -22,6 +22,8 @@ public:
     ~PaneelVenster() override;
 
     PaneelModel* model() const { return model_; }
+    // Gives a panel built ahead of time (with no clip) its clip, before it is shown.
+    void zetBeeld(const QString& beeld);
     PaneelVorm* vorm() const { return vorm_; }
     // Centres the panel on the primary screen, clear of the windows that float above it.
     void plaats();
@@ -62,6 +64,9 @@ public:
 
     // Closes the panel shown last, if any, and opens a new one for `beeld`.
     static void toon(const QString& beeld);
+    // Builds the next panel now, hidden, so that `toon` only has to give it
+    // its clip and show it; for when nothing else is going on.
+    static void bereidVoor();
     // The panel shown last, also after it was closed, until the next replaces it.
     static PaneelVenster* venster();
 

@@ -52,6 +52,8 @@ public:
     PaneelModel(QString beeld, Website& website, Melder melder, QObject* ouder = nullptr);
 
     const QString& beeld() const { return beeld_; }
+    // The clip of a panel built ahead of time, given once the clip is there.
+    void zetBeeld(QString beeld) { beeld_ = std::move(beeld); }
     Stand stand() const { return stand_; }
     const QList<Klas>& klassen() const { return klassen_; }
     const QString& klas() const { return klas_; }
@@ -122,7 +124,7 @@ private:
 
     Website& website_;
     Melder melder_;
-    const QString beeld_;
+    QString beeld_;
     Stand stand_ = Stand::laden;
     QList<Klas> klassen_;
     QString klas_;

@@ -12,11 +12,18 @@ constexpr qreal maxHoogte = 230;
 } // namespace
 
 Voorbeeld::Voorbeeld(const QString& beeld, QWidget* ouder) : QWidget(ouder) {
-    if (const auto jpeg = Knipmaat::jpegVan(beeld)) beeld_ = QImage::fromData(*jpeg);
     QSizePolicy beleid(QSizePolicy::Expanding, QSizePolicy::Preferred);
     beleid.setHeightForWidth(true);
     setSizePolicy(beleid);
+    zetBeeld(beeld);
+}
+
+void Voorbeeld::zetBeeld(const QString& beeld) {
+    const auto jpeg = Knipmaat::jpegVan(beeld);
+    beeld_ = jpeg ? QImage::fromData(*jpeg) : QImage();
     setVisible(!beeld_.isNull());
+    updateGeometry();
+    update();
 }
 
 QSizeF Voorbeeld::maat(int breedte) const {

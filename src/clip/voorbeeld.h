@@ -12,6 +12,8 @@ public:
     explicit Voorbeeld(const QString& beeld, QWidget* ouder = nullptr);
 
     const QImage& beeld() const { return beeld_; }
+    // Shows another clip text (a panel built ahead of time gets its clip late).
+    void zetBeeld(const QString& beeld);
     // Where the picture is drawn, in this widget's coordinates.
     QRect plaats() const;
 

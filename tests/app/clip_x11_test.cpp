@@ -43,6 +43,7 @@
 #include <QWebEngineView>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <csignal>
 
@@ -101,6 +102,32 @@ QByteArray uitvoer(const QString& programma, const QStringList& argumenten) {
     Hulp::wachtTot([&] { return p.state() == QProcess::NotRunning; }, 20000);
     return p.readAllStandardOutput();
 }
+
+// The top-level windows the X server moved in the stack (or in place) from
+// now on, seen through a connection of its own.
+class Verschoven {
+public:
+    Verschoven() : c_(xcb_connect(nullptr, nullptr)) {
+        const xcb_window_t wortel = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        const uint32_t masker = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, wortel, XCB_CW_EVENT_MASK, &masker);
+        free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    }
+    ~Verschoven() { xcb_disconnect(c_); }
+    QList<quint32> vensters() {
+        free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        QList<quint32> uit;
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+            if ((e->response_type & 0x7F) == XCB_CONFIGURE_NOTIFY)
+                uit.append(reinterpret_cast<xcb_configure_notify_event_t*>(e)->window);
+            free(e);
+        }
+        return uit;
+    }
+
+private:
+    xcb_connection_t* c_;
+};
 
 struct Clip : webhulp::SiteTest {
     std::unique_ptr<SessieWebsite<Websessie>> web;
@@ -260,6 +287,32 @@ QImage clipVan(PaneelVenster* v) {
 }
 
 } // namespace
+
+// Restacking a full-screen overlay, even one on top already, has the compositor
+// draw the whole screen again while the teacher waits: from mouse-up to the
+// panel the overlays keep their place.
+TEST_F(Clip, TheOverlaysStayInPlaceFromMouseUpToThePanel) {
+    start();
+    ASSERT_TRUE(kies("ctrl+alt+k", Stuk::knip));
+    Hulp::draai(100);
+    Verschoven verschoven;
+    // Up to the moment the panel is shown: the toolbar is put back over it
+    // afterwards, which is another matter.
+    QList<quint32> totPaneel;
+    bool getoond = false;
+    QObject::connect(knipper.get(), &Knipper::klaar, [&](const QString& beeld) {
+        getoond = !beeld.isEmpty();
+        totPaneel = verschoven.vensters();
+    });
+    ASSERT_TRUE(knipLangs({{300, 200}, {500, 300}, {700, 400}}));
+    ASSERT_TRUE(getoond);
+    EXPECT_EQ(app->gekozen(), Stuk::wijs);
+    QSet<quint32> lagen;
+    for (Laag* l : app->lagen())
+        lagen << quint32(l->winId());
+    for (const quint32 venster : totPaneel)
+        EXPECT_FALSE(lagen.contains(venster)) << "overlay " << venster << " was restacked";
+}
 
 TEST_F(Clip, BoxOverAWindowShowsItAndTheInkButNotTheToolbar) {
     start();

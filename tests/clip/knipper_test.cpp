@@ -42,6 +42,7 @@ struct Opstelling {
         opties.vraagToestemming = [this] { ++toestemmingen; };
         opties.pogingen = 2;
         opties.tussen = 1ms;
+        opties.minstens = 0ms;
         maakKnipper(opties);
     }
     // The picture may be ready before `knip` returns: counted from the start.
@@ -101,9 +102,10 @@ TEST(Knipper, BoxOfExactlySixteenPointsIsCapturedWithoutTheToolbar) {
     o.knipper->knip(Opstelling::box(0, 0, 16, 16), false, o.scherm);
     ASSERT_TRUE(o.wachtOpEinde());
     ASSERT_EQ(o.getoond.size(), 1);
-    // Grabbed before anything is taken away; this picture never shows the box's
-    // edge, so it is taken again as often as allowed and then used.
-    EXPECT_EQ(o.baas.oproepen, (QStringList{"kies wijs", "grijp", "verberg", "grijp", "grijp", "terug"}));
+    // Grabbed before anything is taken away or the tool changes back to
+    // pointing (that change waits on the X server); this picture never shows
+    // the box's edge, so it is taken again as often as allowed and then used.
+    EXPECT_EQ(o.baas.oproepen, (QStringList{"grijp", "kies wijs", "verberg", "grijp", "grijp", "terug"}));
     const QImage beeld = plaatje(o.getoond.first());
     EXPECT_EQ(beeld.size(), QSize(32, 32));
     EXPECT_GT(qRed(beeld.pixel(16, 16)), 200);
@@ -231,6 +233,7 @@ TEST(Knipper, TheGrabIsTakenAgainUntilTheScreenShowsTheReleasedBoxWithoutTheTool
         QList<QRect> boven;  // Brimvel's windows, global points
         int grepen;
         bool getoond;
+        std::chrono::milliseconds minstens = 0ms;
     };
     const QRect balkPunten(170, 165, 50, 20);
     const Geval gevallen[] = {
@@ -238,6 +241,14 @@ TEST(Knipper, TheGrabIsTakenAgainUntilTheScreenShowsTheReleasedBoxWithoutTheTool
         {"the toolbar goes from the area", {balk, balk, balk, schoon}, {balkPunten}, 4, true},
         {"the toolbar elsewhere stays", {schoon}, {QRect(10, 10, 50, 20)}, 1, true},
         {"the toolbar never goes", {balk}, {balkPunten}, 1 + 5, false},
+        // Quick grabs do not use up the wait for a late compositor: it goes
+        // on for the time asked, past the count.
+        {"the toolbar goes after more tries than the count",
+         {balk, balk, balk, balk, balk, balk, balk, balk, schoon},
+         {balkPunten},
+         9,
+         true,
+         10s},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.wat);
@@ -246,6 +257,7 @@ TEST(Knipper, TheGrabIsTakenAgainUntilTheScreenShowsTheReleasedBoxWithoutTheTool
         opties.toon = [&](const QString& b) { o.getoond << b; };
         opties.pogingen = 5;
         opties.tussen = 1ms;
+        opties.minstens = g.minstens;
         o.maakKnipper(opties);
         o.baas.boven = g.boven;
         for (const QImage& b : g.reeks)

@@ -167,6 +167,48 @@ TEST_F(SendPanel, ASecondClipReplacesTheFirstPanel) {
     EXPECT_EQ(tweede->vorm()->voorbeeld()->beeld().size(), QSize(100, 100));
 }
 
+// The panel built while nobody waits is the one shown for the next clip: with
+// that clip in its preview, its size and what it sends, and talking to the
+// website of the moment it is shown.
+TEST_F(SendPanel, APanelBuiltAheadTakesTheClipItIsShownFor) {
+    const QString beeld = clip({800, 200});
+    PaneelVenster* vers = open(std::nullopt, beeld);
+    const QSize maat = vers->size();
+    const QRect plaats = vers->vorm()->voorbeeld()->plaats();
+    vers->close();
+    web.antwoord(std::nullopt); // its class list, still awaited
+
+    Paneel::bereidVoor();
+    PaneelVenster* v = open(std::nullopt, beeld);
+    ASSERT_NE(v, vers);
+    Voorbeeld* vb = v->vorm()->voorbeeld();
+    ASSERT_TRUE(vb->isVisibleTo(v));
+    EXPECT_EQ(vb->beeld().size(), QSize(800, 200));
+    EXPECT_EQ(v->size(), maat);
+    EXPECT_EQ(vb->plaats(), plaats);
+    web.antwoord(NepWebsite::ingelogd(klassen(1)));
+    ASSERT_TRUE(Hulp::wachtTot([v] { return v->model()->stand() == Stand::klaar; }));
+    QTest::mouseClick(v->vorm()->kaart(Soort::wisbord), Qt::LeftButton);
+    ASSERT_EQ(web.vragen.size(), 3);
+    ASSERT_TRUE(web.vragen.last().body);
+    EXPECT_EQ(web.vragen.last().body->value("beeld").toString(), beeld);
+    web.antwoord(Antwoord{true, 200, std::nullopt});
+    ASSERT_TRUE(Hulp::wachtTot([v] { return !v->isVisible(); }));
+
+    // Built for one website, shown after another took its place: the new one is asked.
+    Paneel::bereidVoor();
+    NepWebsite ander;
+    Paneel::zetOmgeving({&ander, {}});
+    PaneelVenster* daarna = open(std::nullopt, clip({100, 100}));
+    EXPECT_EQ(daarna->vorm()->voorbeeld()->beeld().size(), QSize(100, 100));
+    EXPECT_EQ(web.vragen.size(), 3);
+    EXPECT_EQ(ander.vragen.size(), 1);
+    daarna->close();
+    Paneel::zetOmgeving({});
+    ander.antwoord(std::nullopt);
+    Hulp::draai(20);
+}
+
 TEST_F(SendPanel, EveryStateShowsCancelAndEscapeClosesIt) {
     struct Geval {
         const char* wat;
