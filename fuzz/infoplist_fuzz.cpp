@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray xml(reinterpret_cast<const char*>(data), qsizetype(size));
     const auto teksten = InfoPlist::lees(xml);
     if (!teksten) return 0;
-    const auto weer = InfoPlist::lees(InfoPlist::schrijf(*teksten));
+    const QByteArray geschreven = InfoPlist::schrijf(*teksten);
+    if (geschreven.isEmpty()) return 0; // texts the writer cannot put in XML
+    const auto weer = InfoPlist::lees(geschreven);
     eis(weer.has_value());
     eis(*weer == *teksten);
     return 0;

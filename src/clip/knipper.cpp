@@ -146,11 +146,13 @@ QCoro::Task<Knipper::Uitslag> Knipper::leg(QRectF doos, std::optional<QList<QPoi
     bool vensterWeg = wegOpGebied.isEmpty();
     QElapsedTimer sinds;
     sinds.start();
+    std::chrono::milliseconds wacht = opties_.tussen;
     for (int poging = 0;
          (!randGoed || !vensterWeg) &&
          (poging < opties_.pogingen || std::chrono::milliseconds(sinds.elapsed()) < opties_.minstens);
          ++poging) {
-        co_await QCoro::sleepFor(opties_.tussen);
+        co_await QCoro::sleepFor(wacht);
+        wacht = std::min(wacht * 2, std::max(opties_.langste, opties_.tussen));
         if (!zelf) co_return Uitslag{{}, 0, false, "afgebroken"};
         if (!doel) break;
         foto = neemFoto();

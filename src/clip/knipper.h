@@ -34,10 +34,15 @@ public:
         std::function<void(const QString&)> toon;
         // The alert when the session does not let Brimvel read the screen; the real one when empty.
         std::function<void()> vraagToestemming;
-        // How often the grab is taken again at most, and how long after the
-        // one before, while the screen does not yet show what it must.
-        int pogingen = 60;
+        // How often the grab is taken again at most, while the screen does not
+        // yet show what it must. The first try comes `tussen` after the grab
+        // before it, and each wait is twice the one before, up to `langste`: a
+        // compositor that keeps up is caught within milliseconds, and one that
+        // is late by a few hundred (a busy machine) still gets well over a
+        // second before the clip is given up, whatever a grab itself takes.
+        int pogingen = 40;
         std::chrono::milliseconds tussen{4};
+        std::chrono::milliseconds langste{50};
         // And for at least this long, whatever the count: quick grabs would
         // otherwise use up the tries before a late compositor has caught up.
         std::chrono::milliseconds minstens{800};

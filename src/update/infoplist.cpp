@@ -67,6 +67,8 @@ QByteArray schrijf(const QHash<QString, QString>& teksten) {
     w.writeEndElement();
     w.writeEndElement();
     w.writeEndDocument();
+    // A text XML cannot carry (a control character) leaves a broken document: nothing, then.
+    if (w.hasError()) return {};
     return uit;
 }
 

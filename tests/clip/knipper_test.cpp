@@ -5,6 +5,7 @@
 #include "nep.h"
 #include "support/hulp.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QSignalSpy>
@@ -286,6 +287,56 @@ TEST(Knipper, TheGrabIsTakenAgainUntilTheScreenShowsTheReleasedBoxWithoutTheTool
                     << x << "," << y << " " << c.name().toStdString();
             }
     }
+}
+
+// A compositor late by more than a few hundred milliseconds (a busy machine)
+// shows the toolbar taken away only then: the clip waits for it rather than
+// failing, however quickly the grabs themselves come back.
+TEST(Knipper, ALateCompositorStillGivesTheClipWithoutTheToolbar) {
+    const QRect gebied(300, 300, 200, 100); // the box of 150,100 to 250,150 points
+    QImage schoon(800, 600, QImage::Format_RGB32);
+    schoon.fill(Qt::blue);
+    {
+        QPainter p(&schoon);
+        p.fillRect(0, 0, 400, 600, Qt::red);
+        p.fillRect(gebied.adjusted(-6, -6, 6, 6), QColor(224, 72, 15)); // the released box's edge
+        p.fillRect(gebied, Qt::red);
+        p.fillRect(gebied.adjusted(100, 0, 0, 0), Qt::blue);
+    }
+    QImage balk = schoon;
+    QPainter(&balk).fillRect(340, 330, 100, 40, QColor(60, 60, 60));
+
+    // Shows the toolbar until 800 ms after the first grab, at once for every grab before.
+    struct LateGreep : NepGreep {
+        QElapsedTimer klok;
+        QImage voor, na;
+        Foto grijp(QScreen* s, const QRect& gebied) override {
+            NepGreep::grijp(s, gebied);
+            if (!klok.isValid()) klok.start();
+            return {Uitkomst::ok, klok.elapsed() < 800 ? voor : na, {}, {}};
+        }
+    };
+    Opstelling o;
+    LateGreep greep;
+    greep.oproepen = &o.baas.oproepen;
+    greep.voor = balk;
+    greep.na = schoon;
+    Knipper::Opties opties; // the real patience
+    opties.toon = [&](const QString& b) { o.getoond << b; };
+    o.knipper = std::make_unique<Knipper>(o.baas, greep, opties);
+    QObject::connect(o.knipper.get(), &Knipper::klaar, [&o] { ++o.klaar; });
+    o.baas.boven = {QRect(170, 165, 50, 20)};
+    QFile::remove(Log::pad());
+
+    o.knipper->knip(Opstelling::box(150, 100, 100, 50), false, o.scherm);
+    ASSERT_TRUE(o.wachtOpEinde());
+    ASSERT_EQ(o.getoond.size(), 1) << logTekst().toStdString();
+    EXPECT_EQ(o.baas.oproepen.last(), "terug");
+    const QImage beeld = plaatje(o.getoond.first());
+    ASSERT_EQ(beeld.size(), QSize(200, 100));
+    const QColor midden = beeld.pixelColor(90, 50); // where the toolbar lay
+    EXPECT_TRUE(midden.red() > 200 && midden.green() < 60 && midden.blue() < 60)
+        << midden.name().toStdString();
 }
 
 // A freehand outline that runs off the screen: the picture ends at the
