@@ -1,5 +1,7 @@
 #include "platform/samensteller.h"
 
+#include "platform/xatoom.h"
+
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QtGui/qguiapplication_platform.h>
@@ -27,10 +29,7 @@ Samensteller::Samensteller(QObject* ouder) : QObject(ouder) {
     }
     verbinding_ = c;
     const std::string naam = "_NET_WM_CM_S" + std::to_string(scherm);
-    xcb_intern_atom_reply_t* atoom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(naam.size()), naam.c_str()), nullptr);
-    selectie_ = atoom ? atoom->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(atoom);
+    selectie_ = xAtoom(c, naam.c_str());
 
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < scherm && it.rem; ++i)

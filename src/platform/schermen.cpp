@@ -1,6 +1,7 @@
 #include "platform/schermen.h"
 
 #include "platform/coords.h"
+#include "platform/xatoom.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,19 +19,11 @@ QRectF Scherm::qtFrame(qreal hoofdHoogte) const {
 
 namespace {
 
-xcb_atom_t atoom(xcb_connection_t* c, const char* naam) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(naam)), naam), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
-    return a;
-}
-
 // A CARDINAL property of the root window, as many values as it holds.
 QList<quint32> wortelGetallen(xcb_connection_t* c, xcb_window_t wortel, const char* naam) {
     QList<quint32> uit;
     xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, wortel, atoom(c, naam), XCB_ATOM_CARDINAL, 0, 1024), nullptr);
+        c, xcb_get_property(c, 0, wortel, xAtoom(c, naam), XCB_ATOM_CARDINAL, 0, 1024), nullptr);
     if (r && r->format == 32) {
         const auto* waarden = static_cast<const quint32*>(xcb_get_property_value(r));
         for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i)

@@ -1,5 +1,7 @@
 #include "platform/schermwachter.h"
 
+#include "platform/xatoom.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -44,14 +46,7 @@ void SchermWachter::volgWerkruimte() {
         return;
     }
     verbinding_ = c;
-    auto atoom = [c](const char* naam) {
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(naam)), naam), nullptr);
-        const quint32 a = r ? r->atom : 0;
-        free(r);
-        return a;
-    };
-    werkruimte_ = atoom("_NET_WORKAREA");
+    werkruimte_ = xAtoom(c, "_NET_WORKAREA");
     const xcb_window_t wortel = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const uint32_t masker = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, wortel, XCB_CW_EVENT_MASK, &masker);

@@ -1,5 +1,7 @@
 #include "platform/toetsenbord.h"
 
+#include "platform/xatoom.h"
+
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
@@ -27,14 +29,6 @@ bool eigen(quint32 venster) {
     return false;
 }
 
-xcb_atom_t atoom(xcb_connection_t* c, const char* naam) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(naam)), naam), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
-    return a;
-}
-
 xcb_window_t wortel(xcb_connection_t* c) {
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
@@ -42,7 +36,7 @@ xcb_window_t wortel(xcb_connection_t* c) {
 // Whether an EWMH window manager runs (it names its check window on the root).
 bool heeftWindowManager(xcb_connection_t* c) {
     xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, wortel(c), atoom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+        c, xcb_get_property(c, 0, wortel(c), xAtoom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
         nullptr);
     const bool ja = r && r->format == 32 && xcb_get_property_value_length(r) >= 4;
     free(r);
@@ -71,7 +65,7 @@ void zetActief(quint32 venster) {
     e.response_type = XCB_CLIENT_MESSAGE;
     e.format = 32;
     e.window = venster;
-    e.type = atoom(c, "_NET_ACTIVE_WINDOW");
+    e.type = xAtoom(c, "_NET_ACTIVE_WINDOW");
     e.data.data32[0] = 2;
     e.data.data32[1] = XCB_CURRENT_TIME;
     e.data.data32[2] = XCB_NONE;
