@@ -20,6 +20,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cerrno>
@@ -887,6 +888,13 @@ QStringList lijstBestanden() {
 // Brimvel quitting during a check ends the check at once: its coroutine finishes, its fetch stops
 // and its files go. What a killed Brimvel left is removed by the next check.
 TEST_F(BijwerkerTest, QuittingDuringACheckLeavesNothingBehind) {
+    // A temporary folder of its own: other tests running beside this one make and remove
+    // files of the same kind in the shared one.
+    const QTemporaryDir eigen;
+    ASSERT_TRUE(eigen.isValid());
+    const QByteArray oudTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", eigen.path().toUtf8());
+    const auto terug = qScopeGuard([&] { qputenv("TMPDIR", oudTmp); });
     StilleSite stil;
     ASSERT_FALSE(stil.origin().isEmpty());
     const QStringList voor = lijstBestanden();
