@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
@@ -126,6 +127,8 @@ TEST(Pakket, ANameThatIsNoTextLeavesNoArchive) {
     const int fd = open(vreemd.constData(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(fd, 0);
     close(fd);
+    // Qt cannot name this file to remove it with the folder: it goes by its bytes.
+    const auto weg = qScopeGuard([&] { ::unlink(vreemd.constData()); });
     const QString zip = tmp.path() + "/Brimvel-1.5.0-linux.zip";
     QString fout;
     EXPECT_FALSE(Pakket::inpakken(map, zip, &fout));
