@@ -2,8 +2,9 @@
 
 #include <QString>
 #include <arpa/inet.h>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -55,7 +56,11 @@ public:
         draad_ = std::thread([this] { bedien(); });
     }
     ~DruppelSite() {
-        stop_ = true;
+        {
+            const std::lock_guard slot(mutex_);
+            stop_ = true;
+        }
+        wekker_.notify_all();
         if (fd_ >= 0) shutdown(fd_, SHUT_RDWR);
         if (draad_.joinable()) draad_.join();
         if (fd_ >= 0) close(fd_);
@@ -67,15 +72,22 @@ public:
 
 private:
     void bedien() {
-        while (!stop_) {
+        for (;;) {
+            {
+                const std::lock_guard slot(mutex_);
+                if (stop_) return;
+            }
             const int c = accept(fd_, nullptr, nullptr);
             if (c < 0) return;
             const char kop[] =
                 "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n";
             send(c, kop, sizeof kop - 1, MSG_NOSIGNAL);
-            // One connection at a time is all a check makes.
+            // One connection at a time is all a check makes. The pause between bytes is the
+            // trickle itself; the site's end cuts it short.
+            std::unique_lock slot(mutex_);
             while (!stop_ && send(c, " ", 1, MSG_NOSIGNAL) == 1)
-                std::this_thread::sleep_for(tussen_);
+                wekker_.wait_for(slot, tussen_, [this] { return stop_; });
+            slot.unlock();
             close(c);
         }
     }
@@ -83,6 +95,8 @@ private:
     std::chrono::milliseconds tussen_;
     int fd_ = -1;
     QString origin_;
-    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable wekker_;
+    bool stop_ = false;
     std::thread draad_;
 };
